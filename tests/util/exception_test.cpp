@@ -1,0 +1,136 @@
+#include "util/exception.h"
+#include "util/logger.h"
+
+#include <boost/exception/get_error_info.hpp>
+#include <boost/exception/info.hpp>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace corvane {
+namespace {
+
+class recording_logger : public logger {
+public:
+    recording_logger() { set_ready(true); }
+    ~recording_logger() override { set_ready(false); }
+    void log(log_level level, const std::string& line) override {
+        levels.push_back(level);
+        text += line;
+    }
+    std::vector<log_level> levels;
+    std::string text;
+};
+
+template <typename Function> std::string quietly(Function f) {
+    testing::internal::CaptureStderr();
+    f();
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(Exception, TreeMatchesTheDocumentedBases) {
+    static_assert(std::is_base_of_v<boost::exception, exception>);
+    static_assert(std::is_base_of_v<std::exception, exception>);
+    static_assert(std::is_base_of_v<exception, error>);
+    static_assert(std::is_base_of_v<error, data_error>);
+    static_assert(std::is_base_of_v<data_error, parse_error>);
+    static_assert(std::is_base_of_v<error, file_not_found>);
+    static_assert(std::is_base_of_v<exception, quit_exception>);
+    static_assert(!std::is_base_of_v<error, quit_exception>);
+    EXPECT_STREQ(file_not_found("a.txt").what(), "file not found");
+}
+
+TEST(Exception, ConstructorsAttachTheirValues) {
+    const file_not_found missing("maps/a.tessera_map");
+    EXPECT_EQ(*boost::get_error_info<file_name_info>(missing), "maps/a.tessera_map");
+    EXPECT_EQ(boost::get_error_info<error_description_info>(missing), nullptr);
+
+    const parse_error text("f.txt", 3, 7, "bad");
+    EXPECT_EQ(*boost::get_error_info<file_name_info>(text), "f.txt");
+    EXPECT_EQ(*boost::get_error_info<line_info>(text), 3);
+    EXPECT_EQ(*boost::get_error_info<column_info>(text), 7);
+    EXPECT_EQ(*boost::get_error_info<error_description_info>(text), "bad");
+    EXPECT_EQ(boost::get_error_info<stream_pos_info>(text), nullptr);
+
+    const parse_error binary("f.bin", 12, "short");
+    EXPECT_EQ(*boost::get_error_info<stream_pos_info>(binary), 12);
+    EXPECT_EQ(boost::get_error_info<line_info>(binary), nullptr);
+
+    const data_error described("d");
+    EXPECT_EQ(*boost::get_error_info<error_description_info>(described), "d");
+    const error bare;
+    EXPECT_EQ(boost::get_error_info<error_description_info>(bare), nullptr);
+}
+
+TEST(Exception, DiagnosticTextNamesLocationTypeAndValues) {
+    try {
+        BOOST_THROW_EXCEPTION(file_not_found("music/a.it"));
+    } catch (const error& e) {
+        const std::string text = e.to_string();
+        EXPECT_NE(text.find("exception_test.cpp("), std::string::npos) << text;
+        EXPECT_NE(text.find("Throw in function "), std::string::npos) << text;
+        EXPECT_NE(text.find("Dynamic exception type: "), std::string::npos) << text;
+        EXPECT_NE(text.find("corvane::file_not_found"), std::string::npos) << text;
+        EXPECT_NE(text.find("std::exception::what: file not found\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("file_name_info_tag"), std::string::npos) << text;
+        EXPECT_NE(text.find("music/a.it"), std::string::npos) << text;
+    }
+    const std::string unthrown = error("x").to_string();
+    EXPECT_EQ(unthrown.rfind("Throw location unknown (consider using BOOST_THROW_EXCEPTION)\n", 0), 0u);
+}
+
+TEST(Exception, LogWritesTheDiagnosticTextAndNullWritesNothing) {
+    recording_logger sink;
+    const data_error e("broken");
+    quietly([&] { e.log(log_level::warning); });
+    ASSERT_EQ(sink.levels.size(), 1u);
+    EXPECT_EQ(sink.levels[0], log_level::warning);
+    EXPECT_NE(sink.text.find("broken"), std::string::npos);
+    EXPECT_EQ(quietly([&] { e.log(log_level::null); }), "");
+    EXPECT_EQ(sink.levels.size(), 1u);
+}
+
+struct outsider {};
+struct info_only : boost::exception {};
+
+TEST(Exception, LogCurrentExceptionClassifiesWhatIsInFlight) {
+    struct row {
+        const char* name;
+        void (*raise)();
+        bool result;
+        const char* expected; // nullptr: nothing is logged
+    };
+    const row rows[] = {
+        {"quit", [] { throw quit_exception(); }, false, nullptr},
+        {"data_error", [] { BOOST_THROW_EXCEPTION(data_error("bad data")); }, true, "bad data"},
+        {"runtime_error", [] { throw std::runtime_error("plain"); }, true, "] plain\n"},
+        {"boost info", [] { throw info_only() << error_description_info("carried"); }, true, "carried"},
+        {"int", [] { throw 5; }, true, "] <unknown exception>\n"},
+        {"outsider", [] { throw outsider(); }, true, "] <unknown exception>\n"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        recording_logger sink;
+        bool result = !r.result;
+        quietly([&] {
+            try {
+                r.raise();
+            } catch (...) {
+                result = log_current_exception();
+            }
+        });
+        EXPECT_EQ(result, r.result);
+        if (!r.expected) {
+            EXPECT_TRUE(sink.levels.empty());
+            continue;
+        }
+        ASSERT_EQ(sink.levels.size(), 1u);
+        EXPECT_EQ(sink.levels[0], log_level::error);
+        EXPECT_NE(sink.text.find(r.expected), std::string::npos) << sink.text;
+    }
+}
+
+} // namespace
+} // namespace corvane
