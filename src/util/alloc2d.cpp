@@ -7,11 +7,14 @@ namespace corvane {
 
 namespace {
 
-std::int64_t area64(const vector<int, 2>& size) { return static_cast<std::int64_t>(size.x) * size.y; }
+std::int64_t area64(const vector<int, 2>& size) {
+    return static_cast<std::int64_t>(size.x) * size.y;
+}
 
 // Exact fits score one per matching side; a fit that does not score lower is taken
 // when it is smaller, and on equal area the later box wins.
-std::optional<std::size_t> best_fit(const boost::container::vector<box<int, 2>>& boxes, const vector<int, 2>& size) {
+std::optional<std::size_t> best_fit(const boost::container::vector<box<int, 2>>& boxes,
+                                    const vector<int, 2>& size) {
     std::optional<std::size_t> best;
     int best_score = -1;
     std::int64_t best_area = 0;
@@ -33,7 +36,8 @@ std::optional<std::size_t> best_fit(const boost::container::vector<box<int, 2>>&
 } // namespace
 
 alloc2d::alloc2d(const vector<int, 2>& size)
-    : total_area_(area64(size)), free_area_(total_area_), free_boxes_{box<int, 2>(vector<int, 2>(0, 0), size)} {}
+    : total_area_(area64(size)),
+      free_area_(total_area_), free_boxes_{box<int, 2>(vector<int, 2>(0, 0), size)} {}
 
 box<int, 2> alloc2d::alloc(const vector<int, 2>& size) {
     const std::optional<std::size_t> chosen = best_fit(free_boxes_, size);

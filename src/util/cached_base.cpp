@@ -44,16 +44,26 @@ private:
     std::list<cached_base*> objects_;
 };
 
-cached_base::cached_base() { cached_object_queue::instance(); }
+cached_base::cached_base() {
+    cached_object_queue::instance();
+}
 
 cached_base::cached_base(const cached_base&) : cached_base() {}
 
-cached_base& cached_base::operator=(const cached_base&) { return *this; }
+cached_base& cached_base::operator=(const cached_base&) {
+    return *this;
+}
 
-cached_base::~cached_base() { update_queued_state(false); }
+cached_base::~cached_base() {
+    update_queued_state(false);
+}
 
-void cached_base::update_queued_state(bool queued) { cached_object_queue::instance().update(*this, queued); }
+void cached_base::update_queued_state(bool queued) {
+    cached_object_queue::instance().update(*this, queued);
+}
 
-bool release_some_cached_objects() { return cached_object_queue::instance().release_some(); }
+bool release_some_cached_objects() {
+    return cached_object_queue::instance().release_some();
+}
 
 } // namespace corvane

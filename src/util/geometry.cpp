@@ -15,13 +15,19 @@ namespace {
 
 using v2 = vector<int, 2>;
 
-int wrap(std::int64_t x) { return static_cast<int>(static_cast<std::uint32_t>(x)); }
-int mul(int a, int b) { return wrap(static_cast<std::int64_t>(a) * b); }
+int wrap(std::int64_t x) {
+    return static_cast<int>(static_cast<std::uint32_t>(x));
+}
+int mul(int a, int b) {
+    return wrap(static_cast<std::int64_t>(a) * b);
+}
 std::int64_t mul64(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
 
-std::int64_t negated(std::int64_t x) { return static_cast<std::int64_t>(0u - static_cast<std::uint64_t>(x)); }
+std::int64_t negated(std::int64_t x) {
+    return static_cast<std::int64_t>(0u - static_cast<std::uint64_t>(x));
+}
 
 v2 sub(const v2& a, const v2& b) {
     return v2(wrap(static_cast<std::int64_t>(a.x) - b.x), wrap(static_cast<std::int64_t>(a.y) - b.y));
@@ -61,13 +67,19 @@ std::int64_t truncating_div(std::int64_t a, std::int64_t b) {
     return a / b;
 }
 
-bool is_zero(const v2& v) { return v.x == 0 && v.y == 0; }
+bool is_zero(const v2& v) {
+    return v.x == 0 && v.y == 0;
+}
 
 // The direction turned a quarter turn.
-v2 normal_of(const v2& direction) { return v2(direction.y, wrap(negated(direction.x))); }
+v2 normal_of(const v2& direction) {
+    return v2(direction.y, wrap(negated(direction.x)));
+}
 
 // A world edge takes part only when its normal faces against the motion.
-bool faces(const edge<int, 2>& world, const v2& v) { return dot(v, normal_of(sub(world.end, world.start))) < 0; }
+bool faces(const edge<int, 2>& world, const v2& v) {
+    return dot(v, normal_of(sub(world.end, world.start))) < 0;
+}
 
 // Side coordinates run across the motion, depth coordinates along the self edge's
 // normal; both are relative to the self edge's start point.
@@ -119,7 +131,9 @@ int integer_depth(const contact_point& c) {
     return wrap(static_cast<std::int64_t>(c.base) + wrap(truncating_div(c.product, c.divisor)));
 }
 
-bool fits_int(long long x) { return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max(); }
+bool fits_int(long long x) {
+    return x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max();
+}
 
 boost::rational<int> exact_depth(const contact_point& c) {
     boost::rational<long long> depth(c.product, c.divisor);
@@ -129,7 +143,9 @@ boost::rational<int> exact_depth(const contact_point& c) {
     return boost::rational<int>(static_cast<int>(depth.numerator()), static_cast<int>(depth.denominator()));
 }
 
-std::uint64_t bit(std::size_t index) { return std::uint64_t{1} << (index % 64); }
+std::uint64_t bit(std::size_t index) {
+    return std::uint64_t{1} << (index % 64);
+}
 
 // Whether b points strictly more along m than a does: the signed squared cosines of the
 // two angles, compared without division.
@@ -167,7 +183,9 @@ slide_candidates candidates(const edge<int, 2>& self, const edge<int, 2>& world,
 
 } // namespace
 
-std::ostream& operator<<(std::ostream& out, const collision& c) { return out << c.motion << " kind " << c.kind; }
+std::ostream& operator<<(std::ostream& out, const collision& c) {
+    return out << c.motion << " kind " << c.kind;
+}
 
 std::ostream& operator<<(std::ostream& out, const collision_report& r) {
     return out << r.motion << " self " << r.self_mask << " world " << r.world_mask;

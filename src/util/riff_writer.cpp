@@ -23,23 +23,31 @@ constexpr unsigned int list_code = four_cc("LIST");
 
 riff_writer::riff_writer(qstring form_type) : riff_writer(code(form_type.str())) {}
 
-riff_writer::riff_writer(unsigned int form_type) : stream_(output_) { init(form_type); }
+riff_writer::riff_writer(unsigned int form_type) : stream_(output_) {
+    init(form_type);
+}
 
-unsigned int riff_writer::code(const std::string& text) { return four_cc(text); }
+unsigned int riff_writer::code(const std::string& text) {
+    return four_cc(text);
+}
 
 void riff_writer::init(unsigned int form_type) {
     begin(riff_code);
     save(stream_, form_type);
 }
 
-std::ostream& riff_writer::open_chunk(qstring id) { return open_chunk(code(id.str())); }
+std::ostream& riff_writer::open_chunk(qstring id) {
+    return open_chunk(code(id.str()));
+}
 
 std::ostream& riff_writer::open_chunk(unsigned int id) {
     begin(id);
     return stream_;
 }
 
-void riff_writer::open_list(qstring list_type) { open_list(code(list_type.str())); }
+void riff_writer::open_list(qstring list_type) {
+    open_list(code(list_type.str()));
+}
 
 void riff_writer::open_list(unsigned int list_type) {
     begin(list_code);
@@ -55,7 +63,8 @@ void riff_writer::begin(unsigned int id) {
 
 std::uint32_t riff_writer::position() {
     const std::streampos pos = stream_.tellp();
-    return stream_.fail() || pos < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(static_cast<std::streamoff>(pos));
+    return stream_.fail() || pos < 0 ? 0xFFFFFFFFu
+                                     : static_cast<std::uint32_t>(static_cast<std::streamoff>(pos));
 }
 
 void riff_writer::close_chunk() {

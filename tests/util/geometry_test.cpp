@@ -15,7 +15,8 @@ using e2 = edge<int, 2>;
 using rational = boost::rational<int>;
 
 // y grows downwards; the square's edges run clockwise on screen: top, right, bottom, left.
-const edge_list square = {e2({0, 0}, {10, 0}), e2({10, 0}, {10, 10}), e2({10, 10}, {0, 10}), e2({0, 10}, {0, 0})};
+const edge_list square = {e2({0, 0}, {10, 0}), e2({10, 0}, {10, 10}), e2({10, 10}, {0, 10}),
+                          e2({0, 10}, {0, 0})};
 const e2 top = square[0];
 
 TEST(Geometry, FindCollisionTable) {
@@ -176,12 +177,12 @@ TEST(Geometry, Alloc2dWorkedExample) {
     alloc2d a(v2(100, 100));
     EXPECT_EQ(a.total_area(), 10000);
     EXPECT_EQ(a.alloc(v2(30, 20)), make_box(0, 0, 30, 20));
-    EXPECT_EQ(a.free_boxes(), (boost::container::vector<box<int, 2>>{make_box(30, 0, 100, 100),
-                                                                     make_box(0, 20, 30, 100)}));
+    EXPECT_EQ(a.free_boxes(),
+              (boost::container::vector<box<int, 2>>{make_box(30, 0, 100, 100), make_box(0, 20, 30, 100)}));
     EXPECT_EQ(a.free_area(), 9400);
     EXPECT_EQ(a.alloc(v2(70, 50)), make_box(30, 0, 100, 50));
-    EXPECT_EQ(a.free_boxes(), (boost::container::vector<box<int, 2>>{make_box(0, 20, 30, 100),
-                                                                     make_box(30, 50, 100, 100)}));
+    EXPECT_EQ(a.free_boxes(),
+              (boost::container::vector<box<int, 2>>{make_box(0, 20, 30, 100), make_box(30, 50, 100, 100)}));
     EXPECT_EQ(a.alloc(v2(30, 80)), make_box(0, 20, 30, 100));
     EXPECT_EQ(a.free_boxes(), (boost::container::vector<box<int, 2>>{make_box(30, 50, 100, 100)}));
     EXPECT_EQ(a.free_area(), 3500);

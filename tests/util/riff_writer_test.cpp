@@ -22,7 +22,9 @@ std::string le32(unsigned int v) {
     return s;
 }
 
-std::string le16(unsigned int v) { return le32(v).substr(0, 2); }
+std::string le16(unsigned int v) {
+    return le32(v).substr(0, 2);
+}
 
 TEST(RiffWriter, HeaderAndOneChunk) {
     riff_writer w(qstring("WAVE"));
@@ -59,10 +61,12 @@ TEST(RiffWriter, ListSizeCoversItsChunksAndTheirPadding) {
     w.open_chunk(qstring("tail")) << "z";
     w.close_chunk();
     w.close_chunk();
-    const std::string list_body = "INFO" + ("ICMT" + le32(3) + "hi!" + std::string(1, '\0')) + ("INAM" + le32(2) + "ab");
+    const std::string list_body =
+        "INFO" + ("ICMT" + le32(3) + "hi!" + std::string(1, '\0')) + ("INAM" + le32(2) + "ab");
     const std::string list = "LIST" + le32(static_cast<unsigned>(list_body.size())) + list_body;
     const std::string tail = "tail" + le32(1) + "z" + std::string(1, '\0');
-    EXPECT_EQ(w.str(), "RIFF" + le32(static_cast<unsigned>(4 + list.size() + tail.size())) + "FORM" + list + tail);
+    EXPECT_EQ(w.str(),
+              "RIFF" + le32(static_cast<unsigned>(4 + list.size() + tail.size())) + "FORM" + list + tail);
 }
 
 TEST(RiffWriter, CodesComeFromTheFirstFourBytesOrArePadded) {
@@ -168,8 +172,8 @@ TEST(RiffWriter, WavFileOpensInAnIndependentReader) {
     EXPECT_NE(info.find("= 5 samples"), std::string::npos) << info;
 
     const std::filesystem::path raw = folder.path() / "tone.raw";
-    const std::string messages = run("sox '" + wav.string() + "' -t raw '" + raw.string() + "'",
-                                     folder.path() / "convert.txt");
+    const std::string messages =
+        run("sox '" + wav.string() + "' -t raw '" + raw.string() + "'", folder.path() / "convert.txt");
     EXPECT_EQ(messages, "");
     EXPECT_EQ(read_file(raw), samples);
 }
