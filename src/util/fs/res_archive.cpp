@@ -1,6 +1,7 @@
 #include "util/fs/res_archive.h"
 
 #include "util/exception.h"
+#include "util/fs/native_read_buf.h"
 #include "util/fs/res_archive_format.h"
 #include "util/log.h"
 #include "util/lzma.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 namespace corvane::fs {
@@ -103,8 +103,8 @@ void res_archive::close() {
 }
 
 void res_archive::open(const std::string& file) {
-    auto* const buf = new std::filebuf;
-    if (!buf->open(file, std::ios::in | std::ios::binary)) {
+    auto* const buf = new native_read_buf(file);
+    if (!buf->is_open()) {
         delete buf;
         log_error("res_archive: Unable to open file '%s'", file);
         close();

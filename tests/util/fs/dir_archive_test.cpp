@@ -158,9 +158,11 @@ TEST_F(DirArchive, OpeningAQueuedNameForWritingWaitsForTheQueue) {
     gated_dir_archive files(folder());
     files.write("a.txt", "queued");
     std::thread opener = files.open_gate_soon();
-    std::unique_ptr<std::streambuf> buf(files.open_streambuf("a.txt", mode_write));
+    std::unique_ptr<std::streambuf> buf;
+    EXPECT_NO_THROW(buf.reset(files.open_streambuf("a.txt", mode_write)));
     opener.join();
-    EXPECT_EQ(get("a.txt"), "queued");
+    ASSERT_TRUE(buf);
+    EXPECT_FALSE(on_disk("a.txt.new"));
     std::ostream(buf.get()) << "direct";
     buf.reset();
     files.flush();
@@ -171,7 +173,7 @@ TEST_F(DirArchive, RenameWaitsForTheQueue) {
     gated_dir_archive files(folder());
     files.write("a.txt", "queued");
     std::thread opener = files.open_gate_soon();
-    files.rename("a.txt", "b.txt");
+    EXPECT_NO_THROW(files.rename("a.txt", "b.txt"));
     opener.join();
     EXPECT_EQ(get("b.txt"), "queued");
     EXPECT_FALSE(on_disk("a.txt"));
