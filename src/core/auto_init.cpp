@@ -48,7 +48,9 @@ auto_initializer::auto_initializer() {
     log(log_level::info, "All systems initialized.\n");
 }
 
-auto_initializer::~auto_initializer() { stop_all(); }
+auto_initializer::~auto_initializer() {
+    stop_all();
+}
 
 void auto_initializer::stop_all() noexcept {
     while (auto_init* service = started_head) {

@@ -6,6 +6,8 @@ void http_thread::post_file(const std::string&, const std::string&) {}
 
 void http_thread::finish() {}
 
-bool http_thread::is_busy() const { return false; }
+bool http_thread::is_busy() const {
+    return false;
+}
 
 } // namespace corvane

@@ -44,7 +44,9 @@ void write_out_queued_files() {
 }
 
 // Reports the exception being handled; a request to quit is a normal end.
-int exit_status_of_current_exception() { return log_current_exception() ? 1 : 0; }
+int exit_status_of_current_exception() {
+    return log_current_exception() ? 1 : 0;
+}
 
 std::string program_path() {
     const std::vector<std::string>& args = get_command_line_args();
@@ -86,6 +88,8 @@ int run_main(int argc, char** argv, int (*main)(int, char**)) {
     return do_run_main([=] { return main(argc, argv); });
 }
 
-int run_main(int (*main)()) { return do_run_main(main); }
+int run_main(int (*main)()) {
+    return do_run_main(main);
+}
 
 } // namespace corvane

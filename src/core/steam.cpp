@@ -2,17 +2,25 @@
 
 namespace corvane::steam {
 
-bool is_available() { return false; }
+bool is_available() {
+    return false;
+}
 
-bool is_storage_available() { return false; }
+bool is_storage_available() {
+    return false;
+}
 
 void unlock_achievement(qstring) {}
 
 void lock_achievement(qstring) {}
 
-bool achievement_unlocked(qstring) { return false; }
+bool achievement_unlocked(qstring) {
+    return false;
+}
 
-int get_stat(qstring) { return 0; }
+int get_stat(qstring) {
+    return 0;
+}
 
 void set_stat(qstring, int) {}
 
@@ -22,6 +30,8 @@ void sync() {}
 
 void activate_overlay() {}
 
-bool is_overlay_active() { return false; }
+bool is_overlay_active() {
+    return false;
+}
 
 } // namespace corvane::steam

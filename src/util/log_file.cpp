@@ -16,7 +16,9 @@ log_file::log_file(const std::string& name, log_level threshold)
 
 log_file::log_file(const char* name, log_level threshold) : log_file(std::string(name), threshold) {}
 
-log_file::~log_file() { set_ready(false); }
+log_file::~log_file() {
+    set_ready(false);
+}
 
 void log_file::log(log_level level, const std::string& line) {
     if (static_cast<int>(level) < static_cast<int>(threshold_))

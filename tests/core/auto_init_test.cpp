@@ -13,7 +13,8 @@ using fs::testing::log_capture;
 // Records its starts and stops in a shared journal; can be told to fail its start.
 class journal_service : public auto_init {
 public:
-    journal_service(const char* name, int priority, std::vector<std::string>& journal, const std::string& label)
+    journal_service(const char* name, int priority, std::vector<std::string>& journal,
+                    const std::string& label)
         : auto_init(name, priority), journal_(journal), label_(label) {}
 
     void initialize() override {
@@ -45,15 +46,17 @@ TEST(auto_init, services_start_by_ascending_priority_and_stop_in_reverse) {
     const journal_service second_two("second two", 2, journal, "c");
     log_capture log;
     { const auto_initializer services; }
-    EXPECT_EQ(journal, (std::vector<std::string>{"start b", "start c", "start a", "stop a", "stop c", "stop b"}));
-    EXPECT_EQ(info_texts(log), (std::vector<std::string>{"Initializing one...", "Initializing second two...",
-                                                         "Initializing first two...", "All systems initialized.\n",
-                                                         "Uninitializing first two...",
-                                                         "Uninitializing second two...", "Uninitializing one...",
-                                                         "All systems shut down.\n"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"start b", "start c", "start a", "stop a", "stop c", "stop b"}));
+    EXPECT_EQ(info_texts(log),
+              (std::vector<std::string>{"Initializing one...", "Initializing second two...",
+                                        "Initializing first two...", "All systems initialized.\n",
+                                        "Uninitializing first two...", "Uninitializing second two...",
+                                        "Uninitializing one...", "All systems shut down.\n"}));
     journal.clear();
     { const auto_initializer again; }
-    EXPECT_EQ(journal, (std::vector<std::string>{"start b", "start c", "start a", "stop a", "stop c", "stop b"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"start b", "start c", "start a", "stop a", "stop c", "stop b"}));
 }
 
 TEST(auto_init, a_service_without_a_name_runs_without_a_log_line) {
@@ -62,13 +65,15 @@ TEST(auto_init, a_service_without_a_name_runs_without_a_log_line) {
     log_capture log;
     { const auto_initializer services; }
     EXPECT_EQ(journal, (std::vector<std::string>{"start n", "stop n"}));
-    EXPECT_EQ(info_texts(log), (std::vector<std::string>{"All systems initialized.\n", "All systems shut down.\n"}));
+    EXPECT_EQ(info_texts(log),
+              (std::vector<std::string>{"All systems initialized.\n", "All systems shut down.\n"}));
 }
 
 TEST(auto_init, with_no_services_only_the_summary_lines_are_logged) {
     log_capture log;
     { const auto_initializer services; }
-    EXPECT_EQ(info_texts(log), (std::vector<std::string>{"All systems initialized.\n", "All systems shut down.\n"}));
+    EXPECT_EQ(info_texts(log),
+              (std::vector<std::string>{"All systems initialized.\n", "All systems shut down.\n"}));
 }
 
 TEST(auto_init, a_failed_start_stops_the_services_already_started) {
@@ -87,8 +92,8 @@ TEST(auto_init, a_failed_start_stops_the_services_already_started) {
     journal.clear();
     three.fail_start = false;
     { const auto_initializer services; }
-    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "start b", "start c", "start d", "stop d", "stop c",
-                                                 "stop b", "stop a"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"start a", "start b", "start c", "start d", "stop d",
+                                                 "stop c", "stop b", "stop a"}));
 }
 
 TEST(auto_init, a_service_that_goes_away_leaves_the_others_registered) {

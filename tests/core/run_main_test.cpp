@@ -1,5 +1,5 @@
-#include "util/fs/fs_test_support.h"
 #include "res_archive_writer.h"
+#include "util/fs/fs_test_support.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -69,14 +69,19 @@ protected:
     }
 };
 
-const std::vector<std::string> started = {
-    "Initializing beta...", "b up",  "Initializing gamma...", "c up", "Initializing alpha...", "a up", "n up",
-    "All systems initialized.\n"};
+const std::vector<std::string> started = {"Initializing beta...",
+                                          "b up",
+                                          "Initializing gamma...",
+                                          "c up",
+                                          "Initializing alpha...",
+                                          "a up",
+                                          "n up",
+                                          "All systems initialized.\n"};
 
 std::vector<std::string> stopped(const char* queued) {
     const std::string state = std::string(" down, queued file ") + queued;
-    return {"n" + state,    "Uninitializing alpha...", "a" + state,   "Uninitializing gamma...",
-            "c" + state,    "Uninitializing beta...",  "b" + state,   "All systems shut down.\n"};
+    return {"n" + state, "Uninitializing alpha...", "a" + state, "Uninitializing gamma...",
+            "c" + state, "Uninitializing beta...",  "b" + state, "All systems shut down.\n"};
 }
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -127,7 +132,8 @@ TEST_F(frame, an_error_from_main_is_logged_in_both_files_and_ends_with_status_1)
         EXPECT_TRUE(holds(user_file("log.txt"), c.report)) << c.scenario;
         EXPECT_TRUE(holds("err.txt", c.report)) << c.scenario;
         // The report follows the teardown.
-        EXPECT_GT(get(user_file("log.txt")).find(c.report), get(user_file("log.txt")).find("All systems shut down."));
+        EXPECT_GT(get(user_file("log.txt")).find(c.report),
+                  get(user_file("log.txt")).find("All systems shut down."));
         EXPECT_EQ(get(user_file("queued.txt")).size(), std::size_t{8} << 20);
     }
 }
@@ -166,8 +172,8 @@ TEST_F(frame, log_files_start_empty_each_run) {
 TEST_F(frame, without_services_only_the_summary_lines_are_logged) {
     const run_result result = run(BARE_PROGRAM, "");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(lines_of(user_file("log.txt")),
-              (std::vector<std::string>{"nfo All systems initialized.", "", "nfo All systems shut down.", ""}));
+    EXPECT_EQ(lines_of(user_file("log.txt")), (std::vector<std::string>{"nfo All systems initialized.", "",
+                                                                        "nfo All systems shut down.", ""}));
     EXPECT_EQ(get(user_file("error_log.txt")), "");
     EXPECT_TRUE(holds("out.txt", "user " + at(user_file("")) + "\n"));
 }
@@ -208,10 +214,11 @@ TEST_F(copied_program, base_dir_txt_moves_the_base_folder_and_dependencies_exten
         tools::write_res_archive({{"probe.txt", "packed", true}}, tools::res_write_options{}).bytes);
     const run_result result = run(at("bin/program"), "");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "base " + at("game/x") + "\n" +
-                              "data BASE/data/ilseas_quest|BASE/intermediate/data/ilseas_quest|BASE/data/common|"
-                              "BASE/intermediate/data/common|BASE/res/ilseas_quest.lanthorn\n" +
-                              "user " + at(user_file("")) + "\n" + "probe packed\n");
+    EXPECT_EQ(result.out,
+              "base " + at("game/x") + "\n" +
+                  "data BASE/data/ilseas_quest|BASE/intermediate/data/ilseas_quest|BASE/data/common|"
+                  "BASE/intermediate/data/common|BASE/res/ilseas_quest.lanthorn\n" +
+                  "user " + at(user_file("")) + "\n" + "probe packed\n");
     EXPECT_TRUE(holds("err.txt", "Adding to project path: common"));
 
     put("game/data/common/probe.txt", "from the dependency");

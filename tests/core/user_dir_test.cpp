@@ -62,7 +62,9 @@ TEST_F(user_folders, the_first_run_makes_the_games_preference_folder) {
         setenv("XDG_DATA_HOME", at("elsewhere").c_str(), 1);
         ok = report("fixed", get_user_dir(), expected) && ok;
         ok = report("user path", get_user_path().str(), "ROOT" + at("Corvane/Ilsea's Quest")) && ok;
-        ok = report("online path", get_online_user_path().str(), "ROOT" + at("Corvane/Ilsea's Quest/shared")) && ok;
+        ok = report("online path", get_online_user_path().str(),
+                    "ROOT" + at("Corvane/Ilsea's Quest/shared")) &&
+             ok;
         ok = report("same entry", &get_user_path(), &get_user_path()) && ok;
         return ok;
     });

@@ -74,27 +74,41 @@ bool register_archive(const std::string& file) {
     return true;
 }
 
-path get_data_path() { return data_path(); }
+path get_data_path() {
+    return data_path();
+}
 
-void read(const std::string& name, std::string& out) { out = read_file(data_path(), name); }
+void read(const std::string& name, std::string& out) {
+    out = read_file(data_path(), name);
+}
 
 void read_text(const std::string& name, std::string& out) {
     read(name, out);
     out = as_utf8(out);
 }
 
-void write(const std::string& name, const std::string& data) { write_file(data_path(), name, data); }
+void write(const std::string& name, const std::string& data) {
+    write_file(data_path(), name, data);
+}
 
-bool exists(const std::string& name) { return file_exists(data_path(), name); }
+bool exists(const std::string& name) {
+    return file_exists(data_path(), name);
+}
 
-std::string read_file(const path& folder, const std::string& name) { return (folder / name).read(); }
+std::string read_file(const path& folder, const std::string& name) {
+    return (folder / name).read();
+}
 
-std::string read_text_file(const path& folder, const std::string& name) { return (folder / name).read_text(); }
+std::string read_text_file(const path& folder, const std::string& name) {
+    return (folder / name).read_text();
+}
 
 void write_file(const path& folder, const std::string& name, const std::string& data) {
     (folder / name).write(data);
 }
 
-bool file_exists(const path& folder, const std::string& name) { return (folder / name).exists(); }
+bool file_exists(const path& folder, const std::string& name) {
+    return (folder / name).exists();
+}
 
 } // namespace corvane::fs

@@ -24,7 +24,9 @@ void append_node(node_list& list, const std::string& text) {
         list.push_back(std::move(found));
 }
 
-void drop_adjacent_duplicates(node_list& list) { list.erase(std::unique(list.begin(), list.end()), list.end()); }
+void drop_adjacent_duplicates(node_list& list) {
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
 
 // Replaces each entry by the node of its text extended with separator and s; entries
 // whose new text names nothing (a root name run on into a plain name) are dropped.
@@ -103,7 +105,9 @@ path path::operator&(const path& other) const {
     return result;
 }
 
-bool path::operator!() const { return alternatives_.empty() && companions_.empty(); }
+bool path::operator!() const {
+    return alternatives_.empty() && companions_.empty();
+}
 
 path path::parent() const {
     path result;
@@ -155,7 +159,9 @@ std::string path::read() const {
     BOOST_THROW_EXCEPTION(file_not_found(str()));
 }
 
-std::string path::read_text() const { return as_utf8(read()); }
+std::string path::read_text() const {
+    return as_utf8(read());
+}
 
 void path::write(const std::string& data) const {
     // A path without alternatives has no place for the data, companions or not.
@@ -188,8 +194,8 @@ std::vector<std::string> path::list_files() const {
 
 std::streambuf* path::open_streambuf(std::uint8_t mode) const {
     // A write goes to the first alternative only; a read takes the first that opens.
-    const std::size_t tried = (mode & mode_write) ? std::min<std::size_t>(1, alternatives_.size())
-                                                   : alternatives_.size();
+    const std::size_t tried =
+        (mode & mode_write) ? std::min<std::size_t>(1, alternatives_.size()) : alternatives_.size();
     for (std::size_t i = 0; i < tried; ++i) {
         try {
             return alternatives_[i]->open_streambuf(mode);
@@ -227,6 +233,8 @@ path path_from_boost_path(const bfs::path& p) {
     return result;
 }
 
-path path_from_native(const std::string& name) { return path_from_boost_path(as_path(name)); }
+path path_from_native(const std::string& name) {
+    return path_from_boost_path(as_path(name));
+}
 
 } // namespace corvane::fs

@@ -18,7 +18,8 @@ namespace {
 using namespace corvane;
 
 int program_main() {
-    const auto base = std::dynamic_pointer_cast<fs::dir_archive>(fs::get_roots().at("BASE")->directory_archive());
+    const auto base =
+        std::dynamic_pointer_cast<fs::dir_archive>(fs::get_roots().at("BASE")->directory_archive());
     std::cout << "base " << base->resolve("x").native() << "\n";
     std::cout << "data " << fs::get_data_path().str() << "\n";
     std::cout << "user " << get_user_dir() << "\n";
@@ -34,4 +35,6 @@ int program_main() {
 
 } // namespace
 
-int main(int argc, char** argv) { return corvane::run_main(argc, argv, &program_main); }
+int main(int argc, char** argv) {
+    return corvane::run_main(argc, argv, &program_main);
+}

@@ -26,7 +26,8 @@ const std::size_t queued_size = 8 << 20;
 
 class test_service : public auto_init {
 public:
-    test_service(const char* name, int priority, const char* label) : auto_init(name, priority), label_(label) {}
+    test_service(const char* name, int priority, const char* label)
+        : auto_init(name, priority), label_(label) {}
 
     void initialize() override {
         if (scenario() == std::string("fail_start_") + label_)
@@ -37,7 +38,8 @@ public:
     // By the time services stop, the write queued in main must be on disk.
     void uninitialize() override {
         const boost::filesystem::path file = boost::filesystem::path(get_user_dir()) / queued_file;
-        const bool written = boost::filesystem::exists(file) && boost::filesystem::file_size(file) == queued_size;
+        const bool written =
+            boost::filesystem::exists(file) && boost::filesystem::file_size(file) == queued_size;
         log_info("%s down, queued file %s", label_, written ? "written" : "absent");
     }
 
@@ -67,4 +69,6 @@ int program_main(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) { return corvane::run_main(argc, argv, &program_main); }
+int main(int argc, char** argv) {
+    return corvane::run_main(argc, argv, &program_main);
+}

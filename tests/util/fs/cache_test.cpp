@@ -18,7 +18,9 @@ using testing::log_capture;
 using testing::memory_archive;
 using testing::scoped_root;
 
-std::shared_ptr<archive> root_archive(const std::string& name) { return get_roots().at(name)->directory_archive(); }
+std::shared_ptr<archive> root_archive(const std::string& name) {
+    return get_roots().at(name)->directory_archive();
+}
 
 TEST(node_cache, texts_without_a_root_get_no_node_or_one_that_resolves_nowhere) {
     EXPECT_FALSE(get_node(""));
@@ -132,7 +134,8 @@ TEST_F(node_files, a_file_that_opens_as_a_resource_archive_is_a_folder) {
     EXPECT_FALSE(folder->directory_archive());
     EXPECT_TRUE(folder->parent()->directory_archive());
     EXPECT_EQ(folder->list_files(), (std::vector<std::string>{"a.txt"}));
-    EXPECT_EQ(path("BASE/res/p.lanthorn").list_files(), (std::vector<std::string>{"levels/a.txt", "top.txt"}));
+    EXPECT_EQ(path("BASE/res/p.lanthorn").list_files(),
+              (std::vector<std::string>{"levels/a.txt", "top.txt"}));
     EXPECT_FALSE(path("BASE/res/p.lanthorn/none.txt").exists());
 }
 
@@ -175,12 +178,9 @@ TEST_F(base_folder, base_dir_txt_names_the_base_folder_less_one_final_line_feed)
         const char* listing;
         const char* resolved;
     } cases[] = {
-        {"/games/data\n", "/games/data/x"},
-        {"/games/data\r\n", "/games/data/x"},
-        {"/games/data\r", "/games/data/x"},
-        {"/games/data", "/games/data/x"},
-        {"/games/data\n\n", "/games/data\n/x"},
-        {"/games/a\nb", "/games/a\nb/x"},
+        {"/games/data\n", "/games/data/x"},     {"/games/data\r\n", "/games/data/x"},
+        {"/games/data\r", "/games/data/x"},     {"/games/data", "/games/data/x"},
+        {"/games/data\n\n", "/games/data\n/x"}, {"/games/a\nb", "/games/a\nb/x"},
         {"\xEF\xBB\xBFrelative", "relative/x"},
     };
     for (const auto& c : cases)

@@ -63,10 +63,10 @@ TEST_F(data_paths, dependencies_add_their_data_folders_before_the_archive) {
         const char* list;
         const char* data_path;
     } cases[] = {
-        {"common\r\n",
-         "BASE/data/p|BASE/intermediate/data/p|BASE/data/common|BASE/intermediate/data/common|BASE/res/p.lanthorn"},
-        {"common \n",
-         "BASE/data/p|BASE/intermediate/data/p|BASE/data/common |BASE/intermediate/data/common |BASE/res/p.lanthorn"},
+        {"common\r\n", "BASE/data/p|BASE/intermediate/data/p|BASE/data/common|BASE/intermediate/data/"
+                       "common|BASE/res/p.lanthorn"},
+        {"common \n", "BASE/data/p|BASE/intermediate/data/p|BASE/data/common |BASE/intermediate/data/common "
+                      "|BASE/res/p.lanthorn"},
         {"a\n\nb", "BASE/data/p|BASE/intermediate/data/p|BASE/data/a|BASE/intermediate/data/a|BASE/data/b|"
                    "BASE/intermediate/data/b|BASE/res/p.lanthorn"},
     };
@@ -166,11 +166,14 @@ TEST_F(data_paths, registered_folders_and_archives_extend_the_data_path) {
         register_dir(at("extra"));
         ok = report("data path", get_data_path().str(),
                     before + "|" + path_from_native(at("more.lanthorn")).str() + "|" +
-                        path_from_native(at("no_such_folder")).str() + "|" + path_from_native(at("extra")).str()) &&
+                        path_from_native(at("no_such_folder")).str() + "|" +
+                        path_from_native(at("extra")).str()) &&
              ok;
-        ok = report("logged", log.has(log_level::info, "Registering resource file: " + at("more.lanthorn")), true) &&
+        ok = report("logged", log.has(log_level::info, "Registering resource file: " + at("more.lanthorn")),
+                    true) &&
              ok;
-        ok = report("logged dir", log.has(log_level::info, "Registering directory: " + at("extra")), true) && ok;
+        ok = report("logged dir", log.has(log_level::info, "Registering directory: " + at("extra")), true) &&
+             ok;
         std::string out;
         read("m.txt", out);
         ok = report("archive member", out, std::string("in more")) && ok;

@@ -111,8 +111,13 @@ TEST(path, extension_comes_from_the_first_alternatives_last_component) {
         const char* text;
         const char* extension;
     } cases[] = {
-        {"BASE/x.tar.gz", "gz"}, {"BASE/.hidden", ""}, {"BASE/a.b/c", ""}, {"BASE/x.", ""},
-        {"BASE/a.png|BASE/b.bmp", "png"}, {"", ""}, {"BASE", ""},
+        {"BASE/x.tar.gz", "gz"},
+        {"BASE/.hidden", ""},
+        {"BASE/a.b/c", ""},
+        {"BASE/x.", ""},
+        {"BASE/a.png|BASE/b.bmp", "png"},
+        {"", ""},
+        {"BASE", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(path(c.text).get_extension(), c.extension) << c.text;
@@ -224,12 +229,9 @@ TEST_F(native_paths, native_names_become_paths_under_root) {
         std::string native;
         std::string printed;
     } cases[] = {
-        {"/var/tmp/f", "ROOT/var/tmp/f"},
-        {"/var/tmp/", "ROOT/var/tmp"},
-        {"/var//tmp/./f", "ROOT/var/tmp/f"},
-        {"/", "ROOT"},
-        {"x.txt", "ROOT/" + start + "/x.txt"},
-        {"", "ROOT/" + start},
+        {"/var/tmp/f", "ROOT/var/tmp/f"},      {"/var/tmp/", "ROOT/var/tmp"},
+        {"/var//tmp/./f", "ROOT/var/tmp/f"},   {"/", "ROOT"},
+        {"x.txt", "ROOT/" + start + "/x.txt"}, {"", "ROOT/" + start},
     };
     for (const auto& c : cases)
         EXPECT_EQ(path_from_native(c.native).str(), c.printed) << c.native;
