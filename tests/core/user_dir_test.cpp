@@ -7,6 +7,7 @@
 #include <boost/filesystem/operations.hpp>
 
 #include <cstdlib>
+#include <optional>
 
 namespace corvane {
 namespace {
@@ -23,7 +24,18 @@ template <typename T> bool report(const char* what, const T& got, const T& expec
 // The media library finds the preference folders below XDG_DATA_HOME.
 class user_folders : public fs::testing::temp_folder_test {
 protected:
-    user_folders() { setenv("XDG_DATA_HOME", folder().c_str(), 1); }
+    user_folders() {
+        const char* const previous = std::getenv("XDG_DATA_HOME");
+        if (previous)
+            previous_ = previous;
+        setenv("XDG_DATA_HOME", folder().c_str(), 1);
+    }
+    ~user_folders() override {
+        if (previous_)
+            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
 
     // The per-user folder is fixed once per process, so these cases run in a freshly
     // started copy of this program, which leaves by exit and so cleans up first.
@@ -37,6 +49,9 @@ protected:
         bfs::remove_all(folder());
         return ok;
     }
+
+private:
+    std::optional<std::string> previous_;
 };
 
 TEST_F(user_folders, the_preference_folder_is_made_below_the_organisation) {
@@ -59,6 +74,9 @@ TEST_F(user_folders, the_first_run_makes_the_games_preference_folder) {
         const std::string expected = at("Corvane/Ilsea's Quest/");
         bool ok = report("user dir", get_user_dir(), expected);
         ok = report("made", bfs::is_directory(expected), true) && ok;
+        ok = report("same folder", get_user_path_for_game(project_config::project_title).str(),
+                    get_user_path().str()) &&
+             ok;
         setenv("XDG_DATA_HOME", at("elsewhere").c_str(), 1);
         ok = report("fixed", get_user_dir(), expected) && ok;
         ok = report("user path", get_user_path().str(), "ROOT" + at("Corvane/Ilsea's Quest")) && ok;
