@@ -24,8 +24,9 @@ using corvane::tools::res_member;
 
 // Text-like content that packs to roughly a quarter of its size.
 std::string content(std::size_t size, unsigned seed) {
-    static const char* const words[] = {"the ", "heroine ", "walks ", "into ", "a ", "cave ", "where ", "monsters ",
-                                        "wait\n", "tile ", "map ", "door ", "spell ", "mana ", "health ", "item\n"};
+    static const char* const words[] = {"the ",   "heroine ",  "walks ",  "into ", "a ",   "cave ",
+                                        "where ", "monsters ", "wait\n",  "tile ", "map ", "door ",
+                                        "spell ", "mana ",     "health ", "item\n"};
     std::mt19937 random(seed);
     std::string text;
     while (text.size() < size)
@@ -84,8 +85,8 @@ std::string plain_read(const std::string& stored, std::size_t size) {
     std::size_t in_pos = 0;
     std::size_t out_pos = 0;
     if (lzma_stream_buffer_decode(&memlimit, 0, nullptr, reinterpret_cast<const std::uint8_t*>(stored.data()),
-                                  &in_pos, stored.size(), reinterpret_cast<std::uint8_t*>(out.data()), &out_pos,
-                                  out.size()) != LZMA_OK)
+                                  &in_pos, stored.size(), reinterpret_cast<std::uint8_t*>(out.data()),
+                                  &out_pos, out.size()) != LZMA_OK)
         throw std::runtime_error("decode failed");
     return out;
 }
@@ -114,10 +115,18 @@ void plain_read_all(benchmark::State& state, packed_archive& packed) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 
-void BM_LargeMember_Archive(benchmark::State& state) { archive_read_all(state, large_archive()); }
-void BM_LargeMember_Plain(benchmark::State& state) { plain_read_all(state, large_archive()); }
-void BM_SmallMembers_Archive(benchmark::State& state) { archive_read_all(state, small_archive()); }
-void BM_SmallMembers_Plain(benchmark::State& state) { plain_read_all(state, small_archive()); }
+void BM_LargeMember_Archive(benchmark::State& state) {
+    archive_read_all(state, large_archive());
+}
+void BM_LargeMember_Plain(benchmark::State& state) {
+    plain_read_all(state, large_archive());
+}
+void BM_SmallMembers_Archive(benchmark::State& state) {
+    archive_read_all(state, small_archive());
+}
+void BM_SmallMembers_Plain(benchmark::State& state) {
+    plain_read_all(state, small_archive());
+}
 
 BENCHMARK(BM_LargeMember_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LargeMember_Archive)->Unit(benchmark::kMillisecond);

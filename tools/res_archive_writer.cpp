@@ -27,9 +27,13 @@ std::uint32_t u32_position(std::uint64_t pos, std::uint32_t base) {
     return static_cast<std::uint32_t>(pos) - base;
 }
 
-void save_u32(std::ostream& out, std::uint32_t value) { save(out, static_cast<unsigned int>(value)); }
+void save_u32(std::ostream& out, std::uint32_t value) {
+    save(out, static_cast<unsigned int>(value));
+}
 
-std::uint32_t size32(const std::string& data) { return u32_position(data.size(), 0); }
+std::uint32_t size32(const std::string& data) {
+    return u32_position(data.size(), 0);
+}
 
 void collect(const bfs::path& folder, const std::string& stem, std::vector<std::string>& names) {
     for (const bfs::directory_entry& entry : bfs::directory_iterator(folder)) {
@@ -85,7 +89,8 @@ res_written write_res_archive(const std::vector<res_member>& members, const res_
             save_u32(out, members[i].compress ? 1 : 0);
         if (format::has_digest(version)) {
             const sha512_digest digest = sha512(stored[i]);
-            out.write(reinterpret_cast<const char*>(digest.data()), static_cast<std::streamsize>(digest.size()));
+            out.write(reinterpret_cast<const char*>(digest.data()),
+                      static_cast<std::streamsize>(digest.size()));
         }
     }
     save_u32(out, u32_position(written.index_pos, options.base_offset));

@@ -43,8 +43,8 @@ void archive::flush() {}
 
 std::streambuf* archive::open_streambuf(const std::string& name, std::uint8_t mode) {
     if (mode & mode_write)
-        refuse(boost::str(boost::format("Cannot open file '%s' for writing: archive not configured for writing.") %
-                          name));
+        refuse(boost::str(
+            boost::format("Cannot open file '%s' for writing: archive not configured for writing.") % name));
     std::string content;
     read(name, content);
     if (mode & mode_text)
@@ -58,7 +58,9 @@ std::string archive::read(const std::string& name) {
     return out;
 }
 
-std::string archive::read_text(const std::string& name) { return as_utf8(read(name)); }
+std::string archive::read_text(const std::string& name) {
+    return as_utf8(read(name));
+}
 
 void archive::read_text(const std::string& name, std::string& out) {
     read(name, out);

@@ -21,7 +21,8 @@ void compound_archive::read(const std::string& name, std::string& out) {
 }
 
 bool compound_archive::exists(const std::string& name) {
-    return std::any_of(archives_.begin(), archives_.end(), [&](const auto& member) { return member->exists(name); });
+    return std::any_of(archives_.begin(), archives_.end(),
+                       [&](const auto& member) { return member->exists(name); });
 }
 
 void compound_archive::write(const std::string& name, const std::string& data) {

@@ -32,7 +32,8 @@ bool is_contained(const std::string& name) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = name.find('/', start);
-        const std::string_view part(name.data() + start, (end == std::string::npos ? name.size() : end) - start);
+        const std::string_view part(name.data() + start,
+                                    (end == std::string::npos ? name.size() : end) - start);
         if (part.empty() || part == "..")
             return false;
         if (end == std::string::npos)
@@ -109,9 +110,12 @@ void sync_folder(const bfs::path& folder) {
 
 } // namespace
 
-dir_archive::dir_archive(const std::string& root) : root_(root == "/" ? "" : root), is_fs_root_(root == "/") {}
+dir_archive::dir_archive(const std::string& root)
+    : root_(root == "/" ? "" : root), is_fs_root_(root == "/") {}
 
-dir_archive::~dir_archive() { stop_worker_thread(); }
+dir_archive::~dir_archive() {
+    stop_worker_thread();
+}
 
 bfs::path dir_archive::resolve(const std::string& name) const {
     check_name(name);
@@ -192,12 +196,14 @@ std::vector<std::string> dir_archive::list_files_in_dir(const std::string& dir) 
     return sorted_listing(native, "", "");
 }
 
-void dir_archive::flush() { stop_worker_thread(); }
+void dir_archive::flush() {
+    stop_worker_thread();
+}
 
 std::streambuf* dir_archive::queued_data(const std::string& name) {
     const std::lock_guard lock(mutex_);
-    const auto found = std::find_if(queue_.rbegin(), queue_.rend(),
-                                    [&](const auto& entry) { return entry.first == name; });
+    const auto found =
+        std::find_if(queue_.rbegin(), queue_.rend(), [&](const auto& entry) { return entry.first == name; });
     if (found == queue_.rend())
         return nullptr;
     return new std::stringbuf(found->second, std::ios::in);
@@ -246,7 +252,9 @@ void dir_archive::start_worker_thread() {
     }
 }
 
-void dir_archive::launch_worker(std::thread& worker) { worker = std::thread(&dir_archive::work, this); }
+void dir_archive::launch_worker(std::thread& worker) {
+    worker = std::thread(&dir_archive::work, this);
+}
 
 void dir_archive::stop_worker_thread() {
     {

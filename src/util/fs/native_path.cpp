@@ -4,7 +4,9 @@
 
 namespace corvane {
 
-boost::filesystem::path as_path(const std::string& name) { return boost::filesystem::path(name); }
+boost::filesystem::path as_path(const std::string& name) {
+    return boost::filesystem::path(name);
+}
 
 boost::filesystem::path as_valid_path(const std::string& name) {
     boost::filesystem::path p = as_path(name);
@@ -14,6 +16,8 @@ boost::filesystem::path as_valid_path(const std::string& name) {
     return p;
 }
 
-std::string path_as_string(const boost::filesystem::path& p) { return p.native(); }
+std::string path_as_string(const boost::filesystem::path& p) {
+    return p.native();
+}
 
 } // namespace corvane

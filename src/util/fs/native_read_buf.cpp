@@ -25,7 +25,9 @@ native_read_buf::~native_read_buf() {
         ::close(fd_);
 }
 
-native_read_buf::off_type native_read_buf::position() const { return window_start_ + (gptr() - eback()); }
+native_read_buf::off_type native_read_buf::position() const {
+    return window_start_ + (gptr() - eback());
+}
 
 native_read_buf::off_type native_read_buf::file_size() const {
     struct stat status {};
@@ -50,7 +52,8 @@ native_read_buf::int_type native_read_buf::underflow() {
     if (fd_ < 0)
         return traits_type::eof();
     window_start_ = position();
-    const std::streamsize got = read_at(window_start_, buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const std::streamsize got =
+        read_at(window_start_, buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
     return got > 0 ? traits_type::to_int_type(*gptr()) : traits_type::eof();
 }

@@ -70,7 +70,9 @@ private:
     std::uint64_t left_;
 };
 
-std::uint32_t position(std::uint32_t base, std::uint32_t offset) { return base + offset; }
+std::uint32_t position(std::uint32_t base, std::uint32_t offset) {
+    return base + offset;
+}
 
 // Seeks to an absolute position; false when the stream cannot get there.
 bool seek(std::istream& in, std::uint64_t pos) {
@@ -81,18 +83,26 @@ bool seek(std::istream& in, std::uint64_t pos) {
 
 } // namespace
 
-res_archive::res_archive(std::streambuf* buf) { open(buf); }
+res_archive::res_archive(std::streambuf* buf) {
+    open(buf);
+}
 
-res_archive::res_archive(const std::string& file) { open(file); }
+res_archive::res_archive(const std::string& file) {
+    open(file);
+}
 
-res_archive::~res_archive() { close(); }
+res_archive::~res_archive() {
+    close();
+}
 
 bool res_archive::holds_buffer() {
     const std::lock_guard lock(mutex_);
     return stream_.streambuf() != nullptr;
 }
 
-bool res_archive::is_open() { return holds_buffer(); }
+bool res_archive::is_open() {
+    return holds_buffer();
+}
 
 void res_archive::close() {
     const std::lock_guard lock(mutex_);
@@ -191,8 +201,9 @@ void res_archive::read_index(int version) {
 }
 
 const res_archive::file_entry* res_archive::find(const std::string& name) const {
-    const auto found = std::lower_bound(index_.begin(), index_.end(), name,
-                                        [](const index_entry& e, const std::string& n) { return e.first < n; });
+    const auto found =
+        std::lower_bound(index_.begin(), index_.end(), name,
+                         [](const index_entry& e, const std::string& n) { return e.first < n; });
     return found != index_.end() && found->first == name ? &found->second : nullptr;
 }
 
@@ -244,7 +255,9 @@ void res_archive::read(const std::string& name, std::string& out) {
     out = std::move(unpacked);
 }
 
-bool res_archive::exists(const std::string& name) { return holds_buffer() && find(name) != nullptr; }
+bool res_archive::exists(const std::string& name) {
+    return holds_buffer() && find(name) != nullptr;
+}
 
 std::vector<std::string> res_archive::list_files(const std::string& prefix) {
     std::vector<std::string> names;

@@ -19,8 +19,12 @@ inline constexpr std::uint64_t trailer_size = 8;
 inline constexpr std::uint64_t digest_size = 64;
 
 // Versions 0 and above store the compressed flag; versions 1 and above the digest.
-constexpr bool has_compressed_field(int version) { return version >= 0; }
-constexpr bool has_digest(int version) { return version > 0; }
+constexpr bool has_compressed_field(int version) {
+    return version >= 0;
+}
+constexpr bool has_digest(int version) {
+    return version > 0;
+}
 
 // An index record with an empty name: name length, offset, stored size, size, and
 // the fields of the version.

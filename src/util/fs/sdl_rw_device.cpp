@@ -19,7 +19,9 @@ std::streamsize sdl_rw_device::write(const char* s, std::streamsize n) {
 
 boost::iostreams::stream_offset sdl_rw_device::seek(boost::iostreams::stream_offset off,
                                                     std::ios_base::seekdir way) {
-    const int whence = way == std::ios_base::beg ? RW_SEEK_SET : way == std::ios_base::cur ? RW_SEEK_CUR : RW_SEEK_END;
+    const int whence = way == std::ios_base::beg   ? RW_SEEK_SET
+                       : way == std::ios_base::cur ? RW_SEEK_CUR
+                                                   : RW_SEEK_END;
     return SDL_RWseek(ops_.get(), off, whence);
 }
 

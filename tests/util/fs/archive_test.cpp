@@ -63,7 +63,8 @@ TEST(Archive, RefusesEveryWriteWithItsErrLineAndAnError) {
          "Cannot rename file 'a.txt' to 'b.txt': archive not configured for writing."},
         {"open for writing", [](archive& a) { delete a.open_streambuf("a.txt", mode_write); },
          "Cannot open file 'a.txt' for writing: archive not configured for writing."},
-        {"open for reading and writing", [](archive& a) { delete a.open_streambuf("a.txt", mode_read | mode_write); },
+        {"open for reading and writing",
+         [](archive& a) { delete a.open_streambuf("a.txt", mode_read | mode_write); },
          "Cannot open file 'a.txt' for writing: archive not configured for writing."},
     };
     for (const row& r : rows) {

@@ -198,9 +198,9 @@ TEST_F(DirArchive, ListsFilesByPrefixSortedWithoutDotNames) {
     files.write("maps/queued.txt", "q");
     EXPECT_EQ(files.list_files("maps/fo"),
               (std::vector<std::string>{"maps/forest.txt", "maps/fort/Z.txt", "maps/fort/a.txt"}));
-    EXPECT_EQ(files.list_files("maps/"), (std::vector<std::string>{"maps/forest.txt", "maps/fort/Z.txt",
-                                                                   "maps/fort/a.txt", "maps/other.txt",
-                                                                   "maps/queued.txt"}));
+    EXPECT_EQ(files.list_files("maps/"),
+              (std::vector<std::string>{"maps/forest.txt", "maps/fort/Z.txt", "maps/fort/a.txt",
+                                        "maps/other.txt", "maps/queued.txt"}));
     EXPECT_EQ(files.list_files("t"), (std::vector<std::string>{"top.txt"}));
     EXPECT_TRUE(files.list_files("none/x").empty());
     EXPECT_EQ(files.list_files_in_dir("maps/fort"), (std::vector<std::string>{"Z.txt", "a.txt"}));

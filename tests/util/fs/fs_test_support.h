@@ -52,7 +52,8 @@ public:
 class temp_folder_test : public ::testing::Test {
 protected:
     temp_folder_test()
-        : folder_(boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("corvane-%%%%-%%%%-%%%%")) {
+        : folder_(boost::filesystem::temp_directory_path() /
+                  boost::filesystem::unique_path("corvane-%%%%-%%%%-%%%%")) {
         boost::filesystem::create_directories(folder_);
     }
     ~temp_folder_test() override {

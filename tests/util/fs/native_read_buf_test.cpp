@@ -27,8 +27,8 @@ TEST_F(NativeReadBuf, ReadsAnyRangeAfterAnySeek) {
         std::size_t count;
     };
     // Inside the buffered window, across its end, backwards, and larger than the buffer.
-    for (const row r : {row{0, 10}, row{5, 100}, row{65530, 20}, row{100, 5}, row{1000, 150000}, row{199990, 10},
-                        row{3, 70000}}) {
+    for (const row r : {row{0, 10}, row{5, 100}, row{65530, 20}, row{100, 5}, row{1000, 150000},
+                        row{199990, 10}, row{3, 70000}}) {
         SCOPED_TRACE(r.pos);
         in.seekg(r.pos);
         std::string got(r.count, '\0');

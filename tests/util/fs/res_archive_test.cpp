@@ -198,13 +198,17 @@ TEST(ResArchive, DamagedArchivesStayClosedWithAnErrLine) {
         std::function<void(std::string&)> damage;
     };
     const row rows[] = {
-        {"index offset past the end", [&](std::string& b) { put_u32(b, end - 8, static_cast<std::uint32_t>(end)); }},
-        {"index offset into the trailer", [&](std::string& b) { put_u32(b, end - 8, static_cast<std::uint32_t>(end - 2)); }},
+        {"index offset past the end",
+         [&](std::string& b) { put_u32(b, end - 8, static_cast<std::uint32_t>(end)); }},
+        {"index offset into the trailer",
+         [&](std::string& b) { put_u32(b, end - 8, static_cast<std::uint32_t>(end - 2)); }},
         {"huge member count", [&](std::string& b) { put_u32(b, good.index_pos, 0x7FFFFFFF); }},
         {"one member too many", [&](std::string& b) { put_u32(b, good.index_pos, 6); }},
         {"huge name length", [&](std::string& b) { put_u32(b, first_record, 0xFFFFFFF0u); }},
-        {"data offset past the end", [&](std::string& b) { put_u32(b, first_record + 4 + 15, static_cast<std::uint32_t>(end)); }},
-        {"stored size past the end", [&](std::string& b) { put_u32(b, first_record + 4 + 15 + 4, 0xFFFFFFFFu); }},
+        {"data offset past the end",
+         [&](std::string& b) { put_u32(b, first_record + 4 + 15, static_cast<std::uint32_t>(end)); }},
+        {"stored size past the end",
+         [&](std::string& b) { put_u32(b, first_record + 4 + 15 + 4, 0xFFFFFFFFu); }},
         {"offset and size summing past 2^32",
          [&](std::string& b) {
              put_u32(b, first_record + 4 + 15, 0xFFFFFFF0u);
@@ -234,7 +238,8 @@ TEST(ResArchive, ABadMagicLogsItsFirstBytes) {
     EXPECT_FALSE(files->is_open());
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_TRUE(log.has(log_level::error, "Not a valid achive."));
-    EXPECT_TRUE(log.has(log_level::error, "First 16 bytes: 636f7258616e652061726368697665" "00"));
+    EXPECT_TRUE(log.has(log_level::error, "First 16 bytes: 636f7258616e652061726368697665"
+                                          "00"));
 }
 
 TEST(ResArchive, AStreamShorterThanTheMagicStaysClosedSilently) {
@@ -249,7 +254,8 @@ TEST(ResArchive, AStreamShorterThanTheMagicStaysClosedSilently) {
 TEST(ResArchive, EveryTruncationFailsCleanly) {
     for (const int version : {-1, 0, 1}) {
         const bool compress = version >= 0;
-        const std::vector<res_member> members = {{"a.txt", "alpha", compress}, {"b/c.txt", large_text(), compress}};
+        const std::vector<res_member> members = {{"a.txt", "alpha", compress},
+                                                 {"b/c.txt", large_text(), compress}};
         const std::string bytes = written(members, version).bytes;
         log_capture log;
         for (std::size_t n = 0; n < bytes.size(); n += 1 + n / 64) {
@@ -283,7 +289,8 @@ TEST(ResArchive, ClosedArchivesHoldNothing) {
 
 TEST(ResArchive, StreamsAreInMemoryAndReadOnly) {
     const auto files = opened(written(sample_members(true), 1).bytes);
-    const std::unique_ptr<std::streambuf> text(files->open_streambuf("maps/forest.txt", mode_read | mode_text));
+    const std::unique_ptr<std::streambuf> text(
+        files->open_streambuf("maps/forest.txt", mode_read | mode_text));
     std::ostringstream out;
     out << text.get();
     EXPECT_EQ(out.str(), "trees\n");

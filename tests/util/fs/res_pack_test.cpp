@@ -11,8 +11,8 @@ namespace {
 class ResPack : public testing::temp_folder_test {
 protected:
     int pack(const std::string& flags, const std::string& archive) const {
-        const std::string command = std::string(CORVANE_TOOLS_DIR) + "/res_pack " + flags + " '" + at("in") + "' '" +
-                                    at(archive) + "' 2>/dev/null";
+        const std::string command = std::string(CORVANE_TOOLS_DIR) + "/res_pack " + flags + " '" + at("in") +
+                                    "' '" + at(archive) + "' 2>/dev/null";
         return WEXITSTATUS(std::system(command.c_str()));
     }
 };
@@ -22,7 +22,8 @@ TEST_F(ResPack, PacksAFolderThatReadsBackInEveryForm) {
     put("in/sub/b.bin", std::string("\0\1\2\3", 4));
     put("in/sub/.hidden", "skip");
     put("in/empty", "");
-    for (const char* flags : {"", "--xz", "--format-version=0", "--format-version=0 --xz", "--format-version=-1"}) {
+    for (const char* flags :
+         {"", "--xz", "--format-version=0", "--format-version=0 --xz", "--format-version=-1"}) {
         SCOPED_TRACE(flags);
         ASSERT_EQ(pack(flags, "out"), 0);
         res_archive files(at("out"));
