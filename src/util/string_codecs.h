@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace corvane {
+
+// Two lowercase digits per byte, high nibble first.
+std::string hex_encode(const std::string& data);
+// Reads UTF-8 code points in pairs; besides ASCII digits and letters it takes
+// super- and subscript, circled and look-alike forms. Throws data_error
+// "Illegal hex digit" and utf8-cpp's exceptions.
+std::string hex_decode(const std::string& text);
+
+// RFC 4648 alphabet, "=" padding, a line feed after every 64 characters and at the end.
+std::string base64_encode(const std::string& data);
+// Also takes "-" and "_"; skips line feeds. Throws data_error "Illegal base64 character".
+std::string base64_decode(const std::string& text);
+
+// Normalises file text: drops a UTF-8 byte-order mark, converts UTF-16 with a
+// byte-order mark, logs invalid UTF-8 (keeping it) and turns CR LF and lone CR into LF.
+std::string as_utf8(const std::string& text);
+// One code point per wide character.
+std::string as_utf8(const std::wstring& text);
+std::wstring utf8_to_wstring(const std::string& text);
+
+// n blanks before the first line and before every further line.
+std::string indent(const std::string& text, int n);
+
+// Nearest integer, halves away from zero; throws boost::math::rounding_error when
+// x is not finite or the result does not fit.
+long lround(double x);
+
+using sha512_digest = std::array<std::uint8_t, 64>;
+
+sha512_digest sha512(const std::string& data);
+// The digest of a followed by b.
+sha512_digest sha512(const std::string& a, const std::string& b);
+
+} // namespace corvane

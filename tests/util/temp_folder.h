@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+namespace corvane::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class temp_folder {
+public:
+    temp_folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "corvane_test_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern;
+    }
+    temp_folder(const temp_folder&) = delete;
+    temp_folder& operator=(const temp_folder&) = delete;
+    ~temp_folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    // The path of a file in the folder, quoted for the shell.
+    std::string quoted(const std::string& name) const { return "'" + (path_ / name).string() + "'"; }
+
+    void write(const std::string& name, const std::string& data) const {
+        std::ofstream out(path_ / name, std::ios::binary);
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    }
+
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs a shell command and tells whether it exited with status 0.
+inline bool run(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace corvane::test
