@@ -19,6 +19,10 @@ std::string error::to_string() const { return boost::diagnostic_information(*thi
 
 data_error::data_error(const std::string& description) : error(description) {}
 
+parse_error::parse_error(int stream_pos, const std::string& description) {
+    *this << stream_pos_info(stream_pos) << error_description_info(description);
+}
+
 parse_error::parse_error(const std::string& file_name, int line, int column, const std::string& description) {
     *this << file_name_info(file_name) << line_info(line) << column_info(column)
           << error_description_info(description);

@@ -51,6 +51,8 @@ public:
 
 class parse_error : public data_error {
 public:
+    parse_error() = default;
+    parse_error(int stream_pos, const std::string& description);
     parse_error(const std::string& file_name, int line, int column, const std::string& description);
     parse_error(const std::string& file_name, int stream_pos, const std::string& description);
 };

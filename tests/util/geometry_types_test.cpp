@@ -56,5 +56,34 @@ TEST(GeometryTypes, MultiArrayIndexesThroughItsStrides) {
     EXPECT_TRUE((multi_array<unsigned char, 2>().empty()));
 }
 
+TEST(GeometryTypes, MultiArrayResizeKeepsTheOverlap) {
+    multi_array<unsigned, 2> a(make_box(0, 0, 3, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            a(x, y) = unsigned(10 * y + x + 1);
+    const multi_array<unsigned, 2> before = a;
+    a.resize(make_box(0, 0, 3, 2));
+    EXPECT_EQ(a, before);
+
+    a.resize(make_box(1, -1, 4, 1));
+    EXPECT_EQ(a.bounds(), make_box(1, -1, 4, 1));
+    EXPECT_EQ(a.elements(), (std::vector<unsigned>{0, 0, 0, 2, 3, 0}));
+
+    a.resize(box<int, 2>());
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.elements().capacity(), 0u);
+}
+
+TEST(GeometryTypes, MultiArrayRejectsSizesItCannotCount) {
+    using array = multi_array<unsigned char, 2>;
+    EXPECT_THROW(array(vector<int, 2>(-1, 5)), std::length_error);
+    // Both sides negative would give a positive product; still refused.
+    EXPECT_THROW(array(vector<int, 2>(-2, -3)), std::length_error);
+    // 65536 x 65536 wraps to 0 in 32 bits.
+    EXPECT_THROW(array(vector<int, 2>(65536, 65536)), std::length_error);
+    EXPECT_THROW(array(make_box(-2000000000, 0, 2000000000, 1)), std::length_error);
+    EXPECT_EQ(array(vector<int, 2>(7, 0)).elements().size(), 0u);
+}
+
 } // namespace
 } // namespace corvane
