@@ -36,12 +36,30 @@ constexpr unsigned int make_pixel(unsigned int t, unsigned int r, unsigned int g
     return t << 24 | r << 16 | g << 8 | b;
 }
 
+// A premultiplied source colour byte s over a destination byte d seen through the
+// source's transparency t: s + d * t / 255.
+constexpr unsigned int over_channel(unsigned int s, unsigned int d, unsigned int t) {
+    return s + div255(d * t);
+}
+
 // The premultiplied source laid over the destination: each colour byte is
 // s + d * Ts / 255, and the transparency Ts - (255 - Td) * Ts / 255.
 constexpr unsigned int blend_over(unsigned int s, unsigned int d) {
     const unsigned int ts = transparency(s);
-    return make_pixel(ts - div255(opacity(d) * ts), red(s) + div255(red(d) * ts),
-                      green(s) + div255(green(d) * ts), blue(s) + div255(blue(d) * ts));
+    return make_pixel(ts - div255(opacity(d) * ts), over_channel(red(s), red(d), ts),
+                      over_channel(green(s), green(d), ts), over_channel(blue(s), blue(d), ts));
+}
+
+// Byte a mixed toward byte b by the weight w: w = 0 gives a, w = 255 gives b, with one
+// exact division over the two products.
+constexpr unsigned int mix_channel(unsigned int a, unsigned int b, unsigned int w) {
+    return div255(a * (255 - w) + b * w);
+}
+
+// The pixel with its opacity and its premultiplied colour scaled by alpha / 255.
+constexpr unsigned int scale_opacity(unsigned int p, unsigned int alpha) {
+    return make_pixel(255 - div255(opacity(p) * alpha), div255(red(p) * alpha), div255(green(p) * alpha),
+                      div255(blue(p) * alpha));
 }
 
 } // namespace corvane
