@@ -31,7 +31,8 @@ struct rect_scene {
         s.light = rng.lights(std::size_t(s.pitch * s.rows));
         s.texture_width = s.size.x + rng.between(0, 3);
         const int texture_height = s.size.y + rng.between(0, 3);
-        s.from = vector<int, 2>(rng.between(0, s.texture_width - s.size.x), rng.between(0, texture_height - s.size.y));
+        s.from = vector<int, 2>(rng.between(0, s.texture_width - s.size.x),
+                                rng.between(0, texture_height - s.size.y));
         s.texture0 = rng.pixels(std::size_t(s.texture_width * texture_height));
         s.texture1 = rng.partners(s.texture0);
         s.color0 = rng.pixel();
@@ -92,7 +93,8 @@ struct scanline_scene {
         // stay inside it.
         const vector<int, 2> first(rng.between(0, s.texture_width * 65536 - 1),
                                    rng.between(0, texture_height * 65536 - 1));
-        vector<int, 2> last(rng.between(0, s.texture_width * 65536 - 1), rng.between(0, texture_height * 65536 - 1));
+        vector<int, 2> last(rng.between(0, s.texture_width * 65536 - 1),
+                            rng.between(0, texture_height * 65536 - 1));
         if (rng.below(4) == 0)
             last.y = first.y;
         if (rng.below(6) == 0)

@@ -5,16 +5,17 @@
 // ignored; a light-buffer variant gets the light buffer as its destination).
 
 #include "brightloom/raster/rect_rasterizer.h"
+#include "brightloom/raster/reference_pixels.h"
 #include "brightloom/raster/scanline_kernels.h"
 #include "brightloom/raster/variant_dispatch.h"
-#include "brightloom/raster/reference_pixels.h"
 
 #include <array>
 
 namespace corvane::brightloom::testing_support {
 
-using textured_rect_kernel = void (*)(unsigned int* color, unsigned int* light, int pitch, const unsigned int* t0,
-                                      const unsigned int* t1, int source_pitch, vector<int, 2> size);
+using textured_rect_kernel = void (*)(unsigned int* color, unsigned int* light, int pitch,
+                                      const unsigned int* t0, const unsigned int* t1, int source_pitch,
+                                      vector<int, 2> size);
 using untextured_rect_kernel = void (*)(unsigned int* color, unsigned int* light, int pitch, unsigned int c0,
                                         unsigned int c1, vector<int, 2> size);
 using textured_scanline_kernel = void (*)(unsigned int* color, unsigned int* light, const unsigned int* t0,
@@ -35,9 +36,9 @@ struct variant_entry {
     untextured_scanline_kernel untextured_scanline;
 };
 
-#define CORVANE_SINGLE_ENTRY(v, tgt, ...)                                                                      \
-    variant_entry {                                                                                            \
-        #v, raster::variant::v, reads::single, writes::tgt,                                                    \
+#define CORVANE_SINGLE_ENTRY(v, tgt, ...)                                                                    \
+    variant_entry {                                                                                          \
+#v, raster::variant::v, reads::single, writes::tgt,                                                    \
             []([[maybe_unused]] unsigned int d, unsigned int, unsigned int s0, unsigned int) { return __VA_ARGS__; },           \
             [](unsigned int* c, unsigned int* l, int p, const unsigned int* t0, const unsigned int*, int sp,   \
                vector<int, 2> s) { rasterize_textured_##v##_rect(writes::tgt == writes::light ? l : c, p, t0, sp, s); }, \
@@ -50,12 +51,12 @@ struct variant_entry {
             },                                                                                                 \
             [](unsigned int* c, unsigned int* l, unsigned int c0, unsigned int, int n) {                       \
                 rasterize_untextured_##v##_scanline(writes::tgt == writes::light ? l : c, c0, n);             \
-            }                                                                                                  \
+            }     \
     }
 
-#define CORVANE_DUAL_ENTRY(v, ...)                                                                             \
-    variant_entry {                                                                                            \
-        #v, raster::variant::v, reads::dual, writes::color,                                                    \
+#define CORVANE_DUAL_ENTRY(v, ...)                                                                           \
+    variant_entry {                                                                                          \
+#v, raster::variant::v, reads::dual, writes::color,                                                    \
             []([[maybe_unused]] unsigned int d, unsigned int l, unsigned int s0, unsigned int s1) { return __VA_ARGS__; },      \
             [](unsigned int* c, unsigned int* l, int p, const unsigned int* t0, const unsigned int* t1, int sp, \
                vector<int, 2> s) { rasterize_textured_##v##_rect(c, l, p, t0, t1, sp, s); },                    \
@@ -66,12 +67,12 @@ struct variant_entry {
                vector<int, 2> a, vector<int, 2> b, int n) { rasterize_textured_##v##_scanline(c, l, t0, t1, sp, a, b, n); }, \
             [](unsigned int* c, unsigned int* l, unsigned int c0, unsigned int c1, int n) {                    \
                 rasterize_untextured_##v##_scanline(c, l, c0, c1, n);                                          \
-            }                                                                                                  \
+            }     \
     }
 
-#define CORVANE_DUAL0_ENTRY(v, ...)                                                                            \
-    variant_entry {                                                                                            \
-        #v, raster::variant::v, reads::dual0, writes::color,                                                   \
+#define CORVANE_DUAL0_ENTRY(v, ...)                                                                          \
+    variant_entry {                                                                                          \
+#v, raster::variant::v, reads::dual0, writes::color,                                                   \
             []([[maybe_unused]] unsigned int d, unsigned int l, unsigned int, unsigned int s1) { return __VA_ARGS__; },         \
             [](unsigned int* c, unsigned int* l, int p, const unsigned int*, const unsigned int* t1, int sp,   \
                vector<int, 2> s) { rasterize_textured_##v##_rect(c, l, p, t1, sp, s); },                        \
@@ -82,7 +83,7 @@ struct variant_entry {
                vector<int, 2> a, vector<int, 2> b, int n) { rasterize_textured_##v##_scanline(c, l, t1, sp, a, b, n); }, \
             [](unsigned int* c, unsigned int* l, unsigned int, unsigned int c1, int n) {                       \
                 rasterize_untextured_##v##_scanline(c, l, c1, n);                                              \
-            }                                                                                                  \
+            }     \
     }
 
 // In the order of raster::variant, without `none`.
