@@ -41,13 +41,6 @@ constexpr unsigned int channel_maximum(unsigned int d, unsigned int s) {
     return from_channels(0, [=](int k) { return std::max(channel(d, k), channel(s, k)); });
 }
 
-// s over d through s's transparency t, for t from 1 to 254: colour bytes over_channel,
-// transparency Td * t / 255.
-constexpr unsigned int translucent_over(unsigned int s, unsigned int d, unsigned int t) {
-    return from_channels(div255(transparency(d) * t),
-                         [=](int k) { return over_channel(channel(s, k), channel(d, k), t); });
-}
-
 // The unlit source u and the lit source li mixed by the light word l. The two whole-word
 // shortcuts keep the chosen source's transparency; any other word mixes each channel by
 // its own light level and gives an opaque pixel.
@@ -64,9 +57,9 @@ constexpr unsigned int light_mix(unsigned int u, unsigned int li, unsigned int l
 constexpr unsigned int lit_translucent_over(unsigned int d, unsigned int l, unsigned int u, unsigned int li,
                                             unsigned int t) {
     if (l == 0)
-        return translucent_over(u, d, t);
+        return blend_through(u, d, t);
     if (l == full_light)
-        return translucent_over(li, d, t);
+        return blend_through(li, d, t);
     return from_channels(div255(transparency(d) * t), [=](int k) {
         const unsigned int w = channel(l, k);
         return div255(channel(d, k) * t + channel(li, k) * w + channel(u, k) * (255 - w));
@@ -108,7 +101,7 @@ struct normal_translucent : single_color_operation {
         if (t == 0)
             d = s;
         else if (t != 255)
-            d = translucent_over(s, d, t);
+            d = blend_through(s, d, t);
     }
 };
 
