@@ -17,6 +17,8 @@ struct rect_shape {
     template <typename Op, typename... Sources>
     static void run(unsigned int* destination, const unsigned int* light, int pitch, int source_pitch,
                     vector<int, 2> size, Sources... sources) {
+        if (size.x <= 0)
+            return;
         for (int j = 0; j < size.y; ++j) {
             const std::ptrdiff_t row = std::ptrdiff_t(j) * pitch;
             apply_run<Op>(destination + row, Op::reads == family::single ? nullptr : light + row, size.x,

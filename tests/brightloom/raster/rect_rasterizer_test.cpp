@@ -60,6 +60,17 @@ TEST(RectRasterizer, SectionGoesWhereTheCallerPlacedThePointer) {
     EXPECT_EQ(t.light, std::vector<unsigned int>(16 * 24, 0x00808080));
 }
 
+// Each pixel reads its sources just before it is written, also when a row overlaps the
+// row it is copied from.
+TEST(RectRasterizer, OverlappingRowsCopyPixelByPixel) {
+    std::vector<unsigned int> row = {1, 2, 3, 4, 5, 6};
+    rasterize_textured_normal_opaque_rect(row.data() + 1, 6, row.data(), 6, vector<int, 2>(5, 1));
+    EXPECT_EQ(row, std::vector<unsigned int>(6, 1));
+    std::vector<unsigned int> back = {1, 2, 3, 4, 5, 6};
+    rasterize_textured_additive_rect(back.data(), 6, back.data() + 1, 6, vector<int, 2>(5, 1));
+    EXPECT_EQ(back, (std::vector<unsigned int>{3, 5, 7, 9, 11, 6}));
+}
+
 TEST(RectRasterizer, DefaultFillIsOpaqueWhiteWithoutTheLightBuffer) {
     target t(5, 3, 0x40102030);
     rasterize_rect(t.color_at(1, 1), nullptr, t.pitch, nullptr, render_style(), make_box(7, 7, 10, 9));

@@ -15,7 +15,8 @@ TEST(Pixel, ScaleBytesIsExactOverEveryProductOfTwoBytes) {
                 for (int k = 0; k < 4; ++k) {
                     const unsigned int word = (n * 0x01010101u & ~(0xFFu << 8 * k)) | b << 8 * k;
                     const unsigned int scaled = scale_bytes(word, a);
-                    ASSERT_EQ((scaled >> 8 * k) & 0xFF, b * a / 255) << "byte " << k << ' ' << b << " * " << a;
+                    ASSERT_EQ((scaled >> 8 * k) & 0xFF, b * a / 255)
+                        << "byte " << k << ' ' << b << " * " << a;
                     ASSERT_EQ(scaled & ~(0xFFu << 8 * k), scale_bytes(word & ~(0xFFu << 8 * k), a));
                 }
 }
