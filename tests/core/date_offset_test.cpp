@@ -3,6 +3,8 @@
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+#include "support/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -18,14 +20,6 @@ using boost::gregorian::date;
 using boost::posix_time::hours;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
-
-class recording_logger : public logger {
-public:
-    recording_logger() { set_ready(true); }
-    ~recording_logger() override { set_ready(false); }
-    void log(log_level level, const std::string& line) override { lines.emplace_back(level, line); }
-    std::vector<std::pair<log_level, std::string>> lines;
-};
 
 const ptime fixed_now(date(2024, 3, 10),
                       hours(14) + boost::posix_time::minutes(5) + boost::posix_time::seconds(9));
@@ -50,15 +44,9 @@ struct outcome {
 };
 
 outcome run(const std::vector<std::string>& args, local_time_source now = &at_fixed_now) {
-    recording_logger sink;
-    testing::internal::CaptureStderr();
+    test::log_capture sink;
     const time_duration offset = date_offset_from_args(args, earlier_offset, now);
-    testing::internal::GetCapturedStderr();
     return {offset, sink.lines};
-}
-
-bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 TEST(DateOffset, EveryYearMonthDaySpellingMovesToTheDateAndKeepsTheTimeOfDay) {
@@ -102,8 +90,7 @@ TEST(DateOffset, InvalidDatesLogTheParserMessageAndKeepTheOffset) {
         EXPECT_EQ(out.offset, earlier_offset);
         ASSERT_EQ(out.lines.size(), 1u);
         EXPECT_EQ(out.lines[0].first, log_level::error);
-        EXPECT_PRED2(ends_with, out.lines[0].second,
-                     std::string(" err] Invalid date: '") + r.message + "'\n");
+        EXPECT_EQ(out.lines[0].second, std::string("Invalid date: '") + r.message + "'");
     }
 }
 
@@ -115,7 +102,7 @@ TEST(DateOffset, EmptyAndDayFirstDatesAreRejected) {
         EXPECT_EQ(out.offset, earlier_offset);
         ASSERT_EQ(out.lines.size(), 1u);
         EXPECT_TRUE(
-            std::regex_search(out.lines[0].second, std::regex(" err\\] Invalid date: '.+ range.+'\n$")))
+            std::regex_match(out.lines[0].second, std::regex("Invalid date: '.+ range.+'")))
             << out.lines[0].second;
     }
 }
@@ -153,8 +140,7 @@ TEST(DateOffset, FailedLocalTimeIsLoggedLikeABadDate) {
     const outcome out = run({"prog", "--date=2019-12-24", "--date=2020-01-01"}, &failing_local_time);
     EXPECT_EQ(out.offset, earlier_offset);
     ASSERT_EQ(out.lines.size(), 2u);
-    EXPECT_PRED2(ends_with, out.lines[1].second,
-                 " err] Invalid date: 'could not convert calendar time to local time'\n");
+    EXPECT_EQ(out.lines[1].second, "Invalid date: 'could not convert calendar time to local time'");
 }
 
 TEST(DateOffset, NoArgumentsKeepTheOffset) {

@@ -1,6 +1,6 @@
 #include "core/lexer.h"
 
-#include "core/log_recorder.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 #include <utf8.h>
@@ -13,7 +13,7 @@
 namespace corvane {
 namespace {
 
-using testing_support::log_recorder;
+using test::log_capture;
 
 struct tok {
     token::token_type type;
@@ -66,14 +66,14 @@ struct lexed {
 
 lexed lex_text(const std::string& text, bool hash_comments = false) {
     lexed result;
-    log_recorder recorder;
+    log_capture recorder;
     lexer_options options;
     options.hash_comments = hash_comments;
     for (const token& t : lex(text, qstring("t.txt"), options)) {
         EXPECT_EQ(t.file, qstring("t.txt"));
         result.tokens.push_back({t.type, t.text.str(), t.line, t.column});
     }
-    for (const auto& [level, line] : recorder.messages)
+    for (const auto& [level, line] : recorder.lines)
         result.messages.push_back({level, line});
     return result;
 }
@@ -232,7 +232,7 @@ TEST(Lexer, Strings) {
 }
 
 TEST(Lexer, EscapedCodePointsOutOfRangeThrow) {
-    log_recorder quiet;
+    log_capture quiet;
     for (const std::string text : {"\"\\uD800\"", "\"\\udfff\"", "\"\\U00110000\"", "\"\\UFFFFFFFF\""}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(lex(text, qstring("t.txt"), lexer_options()), utf8::invalid_code_point);
@@ -308,13 +308,13 @@ TEST(Lexer, PositionsTabsAndUnrecognisedBytes) {
 }
 
 TEST(Lexer, MessagesNameTheFileAsGiven) {
-    log_recorder recorder;
+    log_capture recorder;
     const auto tokens = lex("  %", qstring("dir/%s \"x\".txt"), lexer_options());
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].file, qstring("dir/%s \"x\".txt"));
     lex("\"", qstring("dir/%s.txt"), lexer_options());
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].second,
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_EQ(recorder.lines[0].second,
               "Lexer error in file \"dir/%s.txt\" at line 1, column 1: Unterminated string");
 }
 

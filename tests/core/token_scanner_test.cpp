@@ -1,7 +1,7 @@
 #include "core/token_scanner.h"
 
 #include "core/lexer.h"
-#include "core/log_recorder.h"
+#include "support/log_capture.h"
 #include "core/polynomial_parsers.h"
 #include "util/exception.h"
 
@@ -24,7 +24,7 @@ namespace {
 using tokens_t = boost::container::vector<token>;
 
 tokens_t lexed(const std::string& text) {
-    testing_support::log_recorder quiet;
+    test::log_capture quiet;
     lexer_options options;
     options.hash_comments = true;
     return lex(text, qstring("s.txt"), options);

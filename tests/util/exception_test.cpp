@@ -1,5 +1,6 @@
 #include "util/exception.h"
-#include "util/logger.h"
+
+#include "support/log_capture.h"
 
 #include <boost/exception/get_error_info.hpp>
 #include <boost/exception/info.hpp>
@@ -11,18 +12,6 @@
 
 namespace corvane {
 namespace {
-
-class recording_logger : public logger {
-public:
-    recording_logger() { set_ready(true); }
-    ~recording_logger() override { set_ready(false); }
-    void log(log_level level, const std::string& line) override {
-        levels.push_back(level);
-        text += line;
-    }
-    std::vector<log_level> levels;
-    std::string text;
-};
 
 template <typename Function> std::string quietly(Function f) {
     testing::internal::CaptureStderr();
@@ -82,14 +71,15 @@ TEST(Exception, DiagnosticTextNamesLocationTypeAndValues) {
 }
 
 TEST(Exception, LogWritesTheDiagnosticTextAndNullWritesNothing) {
-    recording_logger sink;
     const data_error e("broken");
-    quietly([&] { e.log(log_level::warning); });
-    ASSERT_EQ(sink.levels.size(), 1u);
-    EXPECT_EQ(sink.levels[0], log_level::warning);
-    EXPECT_NE(sink.text.find("broken"), std::string::npos);
+    {
+        test::log_capture sink;
+        e.log(log_level::warning);
+        ASSERT_EQ(sink.lines.size(), 1u);
+        EXPECT_EQ(sink.lines[0].first, log_level::warning);
+        EXPECT_NE(sink.lines[0].second.find("broken"), std::string::npos);
+    }
     EXPECT_EQ(quietly([&] { e.log(log_level::null); }), "");
-    EXPECT_EQ(sink.levels.size(), 1u);
 }
 
 struct outsider {};
@@ -100,35 +90,33 @@ TEST(Exception, LogCurrentExceptionClassifiesWhatIsInFlight) {
         const char* name;
         void (*raise)();
         bool result;
-        const char* expected; // nullptr: nothing is logged
+        const char* expected; // nullptr: nothing is logged; else a part of the logged text
     };
     const row rows[] = {
         {"quit", [] { throw quit_exception(); }, false, nullptr},
         {"data_error", [] { BOOST_THROW_EXCEPTION(data_error("bad data")); }, true, "bad data"},
-        {"runtime_error", [] { throw std::runtime_error("plain"); }, true, "] plain\n"},
+        {"runtime_error", [] { throw std::runtime_error("plain"); }, true, "plain"},
         {"boost info", [] { throw info_only() << error_description_info("carried"); }, true, "carried"},
-        {"int", [] { throw 5; }, true, "] <unknown exception>\n"},
-        {"outsider", [] { throw outsider(); }, true, "] <unknown exception>\n"},
+        {"int", [] { throw 5; }, true, "<unknown exception>"},
+        {"outsider", [] { throw outsider(); }, true, "<unknown exception>"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        recording_logger sink;
+        test::log_capture sink;
         bool result = !r.result;
-        quietly([&] {
-            try {
-                r.raise();
-            } catch (...) {
-                result = log_current_exception();
-            }
-        });
+        try {
+            r.raise();
+        } catch (...) {
+            result = log_current_exception();
+        }
         EXPECT_EQ(result, r.result);
         if (!r.expected) {
-            EXPECT_TRUE(sink.levels.empty());
+            EXPECT_TRUE(sink.lines.empty());
             continue;
         }
-        ASSERT_EQ(sink.levels.size(), 1u);
-        EXPECT_EQ(sink.levels[0], log_level::error);
-        EXPECT_NE(sink.text.find(r.expected), std::string::npos) << sink.text;
+        ASSERT_EQ(sink.lines.size(), 1u);
+        EXPECT_EQ(sink.lines[0].first, log_level::error);
+        EXPECT_NE(sink.lines[0].second.find(r.expected), std::string::npos) << sink.lines[0].second;
     }
 }
 

@@ -2,6 +2,8 @@
 #include "util/geometry.h"
 #include "util/logger.h"
 
+#include "support/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,23 +88,6 @@ TEST(Geometry, FindCollision2ThrowsWhenTheDepthDoesNotFitAnInt) {
     EXPECT_THROW(find_collision2(self, world, v2(0, -1)), boost::bad_rational);
 }
 
-class recording_logger : public logger {
-public:
-    ~recording_logger() override { set_ready(false); }
-    void log(log_level level, const std::string& line) override {
-        if (level == log_level::error)
-            lines.push_back(line);
-    }
-    std::vector<std::string> lines;
-};
-
-bool logged(const std::vector<std::string>& lines, const std::string& text) {
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST(Geometry, FindCollisionsReportsTheShortestMotionAndItsEdges) {
     struct row {
         edge_list world;
@@ -134,11 +119,10 @@ TEST(Geometry, FindCollisionsFoldsEdgeIndicesPast64AndSaysSo) {
     world.push_back(e2({-20, 15}, {30, 15}));
     edge_list self(64, e2({100, 100}, {100, 101}));
     self.insert(self.end(), square.begin(), square.end());
-    recording_logger sink;
-    sink.set_ready(true);
+    test::log_capture sink;
     EXPECT_EQ(find_collisions(self, world, v2(4, 10)), (collision_report{{2, 5}, 6, 1}));
-    EXPECT_TRUE(logged(sink.lines, "Unable to report all collisions: self bounds > 64"));
-    EXPECT_TRUE(logged(sink.lines, "Unable to report all collisions: world bounds > 64"));
+    EXPECT_TRUE(sink.has(log_level::error, "Unable to report all collisions: self bounds > 64"));
+    EXPECT_TRUE(sink.has(log_level::error, "Unable to report all collisions: world bounds > 64"));
 
     sink.lines.clear();
     find_collisions(edge_list(64, top), edge_list(64, top), v2(4, 10));

@@ -1,11 +1,13 @@
 #include "util/exception.h"
 #include "util/logger.h"
 #include "util/string_codecs.h"
-#include "util/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <boost/exception/get_error_info.hpp>
 #include <boost/exception/info.hpp>
 #include <boost/math/policies/error_handling.hpp>
+#include "support/log_capture.h"
+
 #include <gtest/gtest.h>
 #include <utf8.h>
 
@@ -37,14 +39,6 @@ template <typename Function> std::string description_of_data_error(Function f) {
     }
     return "<no data_error>";
 }
-
-class recording_logger : public logger {
-public:
-    recording_logger() { set_ready(true); }
-    ~recording_logger() override { set_ready(false); }
-    void log(log_level level, const std::string& line) override { lines.emplace_back(level, line); }
-    std::vector<std::pair<log_level, std::string>> lines;
-};
 
 TEST(Hex, EncodesLowercaseHighNibbleFirst) {
     EXPECT_EQ(hex_encode("\x00\xAB\xFF"s), "00abff");
@@ -140,9 +134,9 @@ TEST(Base64, AgreesWithTheBase64Tool) {
     std::mt19937 rng(7);
     for (std::size_t size : {0u, 1u, 2u, 3u, 47u, 48u, 49u, 95u, 96u, 97u, 1000u, 4099u}) {
         const std::string data = random_bytes(rng, size);
-        folder.write("in", data);
+        folder.put("in", data);
         ASSERT_TRUE(test::run("base64 -w 64 " + folder.quoted("in") + " > " + folder.quoted("out")));
-        const std::string expected = folder.read("out");
+        const std::string expected = folder.get("out");
         EXPECT_EQ(base64_encode(data), expected) << size;
         EXPECT_EQ(base64_decode(expected), data) << size;
     }
@@ -172,25 +166,22 @@ TEST(AsUtf8, NormalisesByteOrderMarksUtf16AndLineEnds) {
          "A"}, // odd final byte dropped
         {""s, ""},
     };
-    recording_logger logger;
+    test::log_capture logger;
     for (const row& r : rows)
         EXPECT_EQ(as_utf8(r.in), r.out);
     EXPECT_TRUE(logger.lines.empty());
 }
 
 TEST(AsUtf8, LogsInvalidUtf8OnceAndKeepsIt) {
-    recording_logger logger;
-    testing::internal::CaptureStderr();
+    test::log_capture logger;
     EXPECT_EQ(as_utf8("a\xFF"
                       "b"),
               "a\xFF"
               "b");
-    testing::internal::GetCapturedStderr();
     ASSERT_EQ(logger.lines.size(), 1u);
     EXPECT_EQ(logger.lines[0].first, log_level::error);
-    EXPECT_NE(logger.lines[0].second.find("Invalid utf8: a\xFF"
-                                          "b"),
-              std::string::npos);
+    EXPECT_EQ(logger.lines[0].second, "Invalid utf8: a\xFF"
+                                      "b");
 }
 
 TEST(AsUtf8, RejectsUnpairedSurrogatesInUtf16) {
@@ -281,10 +272,10 @@ TEST(Sha512, AgreesWithSha512sum) {
     std::mt19937 rng(3);
     for (std::size_t size : {0u, 1u, 111u, 112u, 127u, 128u, 129u, 5000u}) {
         const std::string data = random_bytes(rng, size);
-        folder.write("in", data);
+        folder.put("in", data);
         ASSERT_TRUE(test::run("sha512sum " + folder.quoted("in") + " > " + folder.quoted("out")));
         const sha512_digest digest = sha512(data);
-        EXPECT_EQ(hex_encode(std::string(digest.begin(), digest.end())), folder.read("out").substr(0, 128))
+        EXPECT_EQ(hex_encode(std::string(digest.begin(), digest.end())), folder.get("out").substr(0, 128))
             << size;
         EXPECT_EQ(sha512(data.substr(0, size / 3), data.substr(size / 3)), digest) << size;
     }

@@ -5,6 +5,8 @@
 
 #include "fs_test_support.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <boost/exception/get_error_info.hpp>
 #include <boost/exception/info.hpp>
 

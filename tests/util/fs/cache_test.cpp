@@ -5,6 +5,8 @@
 #include "util/fs/path.h"
 
 #include "fs_test_support.h"
+
+#include <boost/filesystem/operations.hpp>
 #include "res_archive_writer.h"
 #include "vfs_test_support.h"
 

@@ -3,6 +3,8 @@
 
 #include "fs_test_support.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>

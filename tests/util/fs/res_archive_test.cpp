@@ -2,6 +2,8 @@
 #include "util/fs/res_archive.h"
 
 #include "fs_test_support.h"
+
+#include <boost/filesystem/operations.hpp>
 #include "res_archive_writer.h"
 
 #include <boost/exception/get_error_info.hpp>

@@ -5,7 +5,7 @@
 #include "util/qstring.h"
 #include "util/save_load.h"
 
-#include "util/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <sstream>
 #include <stdexcept>
@@ -41,13 +41,13 @@ msgstr[1] "pommes"
 // The MO file msgfmt makes from a catalogue source, in the given byte order.
 inline std::string compile_catalogue(const std::string& po, bool big_endian) {
     const temp_folder folder;
-    folder.write("messages.po", po);
+    folder.put("messages.po", po);
     const std::string command = std::string("msgfmt") +
                                 (big_endian ? " --endianness=big" : " --endianness=little") + " -o " +
                                 folder.quoted("messages.mo") + " " + folder.quoted("messages.po");
     if (!run(command))
         throw std::runtime_error("msgfmt failed: " + command);
-    return folder.read("messages.mo");
+    return folder.get("messages.mo");
 }
 
 inline string_table read_catalogue(const std::string& bytes, const char* language = "fr") {

@@ -6,6 +6,8 @@
 #include "util/i18n/catalogue.h"
 
 #include <boost/exception/get_error_info.hpp>
+#include "support/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,14 +17,6 @@
 
 namespace corvane {
 namespace {
-
-class recording_logger : public logger {
-public:
-    recording_logger() { set_ready(true); }
-    ~recording_logger() override { set_ready(false); }
-    void log(log_level level, const std::string& line) override { lines.emplace_back(level, line); }
-    std::vector<std::pair<log_level, std::string>> lines;
-};
 
 class StringTable : public testing::Test {
 protected:
@@ -100,17 +94,17 @@ TEST_F(StringTable, BadMagicOrRevisionLogsOneErrorAndLeavesTheTableEmpty) {
         std::uint32_t value;
         const char* line;
     } cases[] = {
-        {0, 0x950412DF, "String table missing magic number.\n"},
-        {4, 1, "Unsupported string table version number: 1\n"},
+        {0, 0x950412DF, "String table missing magic number."},
+        {4, 1, "Unsupported string table version number: 1"},
     };
     for (const auto& c : cases) {
-        recording_logger sink;
+        test::log_capture sink;
         const string_table table = test::read_catalogue(patched(c.pos, c.value));
         EXPECT_TRUE(table.translations().empty());
         EXPECT_EQ(table.language(), qstring("fr"));
         ASSERT_EQ(sink.lines.size(), 1u);
         EXPECT_EQ(sink.lines[0].first, log_level::error);
-        EXPECT_TRUE(sink.lines[0].second.ends_with(c.line)) << sink.lines[0].second;
+        EXPECT_EQ(sink.lines[0].second, c.line);
     }
 }
 

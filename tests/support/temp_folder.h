@@ -25,26 +25,31 @@ public:
         std::filesystem::remove_all(path_, ignored);
     }
 
+    std::string folder() const { return path_.native(); }
+    std::string at(const std::string& name) const { return (path_ / name).native(); }
     // The path of a file in the folder, quoted for the shell.
-    std::string quoted(const std::string& name) const { return "'" + (path_ / name).string() + "'"; }
+    std::string quoted(const std::string& name) const { return "'" + at(name) + "'"; }
 
-    void write(const std::string& name, const std::string& data) const {
-        std::ofstream out(path_ / name, std::ios::binary);
+    // Writes a file, making the folders on its way.
+    void put(const std::string& name, const std::string& data) const {
+        const std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary);
         out.write(data.data(), static_cast<std::streamsize>(data.size()));
     }
 
-    std::string read(const std::string& name) const {
+    std::string get(const std::string& name) const {
         std::ifstream in(path_ / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+
+    bool on_disk(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
 private:
     std::filesystem::path path_;
 };
 
 // Runs a shell command and tells whether it exited with status 0.
-inline bool run(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
+inline bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 } // namespace corvane::test
