@@ -53,10 +53,6 @@ template <typename T> multi_array<T, 2> scale_down(const multi_array<T, 2>& imag
     return result;
 }
 
-unsigned int mix_byte(unsigned int grey, unsigned int at0, unsigned int at255) {
-    return div255((255 - grey) * at0 + grey * at255);
-}
-
 } // namespace
 
 vector<int, 2> scale_down_size(vector<int, 2> size, int factor) {

@@ -36,6 +36,18 @@ constexpr unsigned int make_pixel(unsigned int t, unsigned int r, unsigned int g
     return t << 24 | r << 16 | g << 8 | b;
 }
 
+// The byte `weight` / 255 of the way from at0 to at255, rounded down.
+constexpr unsigned int mix_byte(unsigned int weight, unsigned int at0, unsigned int at255) {
+    return div255((255 - weight) * at0 + weight * at255);
+}
+
+// Each of the four bytes, transparency included, mixed as by mix_byte.
+constexpr unsigned int mix_pixel_bytes(unsigned int weight, unsigned int at0, unsigned int at255) {
+    return make_pixel(mix_byte(weight, transparency(at0), transparency(at255)),
+                      mix_byte(weight, red(at0), red(at255)), mix_byte(weight, green(at0), green(at255)),
+                      mix_byte(weight, blue(at0), blue(at255)));
+}
+
 // The premultiplied source laid over the destination: each colour byte is
 // s + d * Ts / 255, and the transparency Ts - (255 - Td) * Ts / 255.
 constexpr unsigned int blend_over(unsigned int s, unsigned int d) {

@@ -1,0 +1,100 @@
+#pragma once
+
+// PNG files written by Python's zlib, independent of libpng: each call of the script
+// writes every fixture into the folder given, or describes the PNG file given.
+namespace corvane::test {
+
+inline const char png_fixture_script[] = R"PY(
+import struct, sys, zlib
+
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+def png(width, height, depth, color, rows, before=b'', after=b'', idat=None):
+    raw = b''.join(b'\0' + bytes(r) for r in rows)
+    header = struct.pack('>IIBBBBB', width, height, depth, color, 0, 0, 0)
+    data = zlib.compress(raw) if idat is None else idat
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + before + chunk(b'IDAT', data) + after
+            + chunk(b'IEND', b''))
+
+def be16(*values):
+    return b''.join(struct.pack('>H', v) for v in values)
+
+def time(year, month, day, hour, minute, second):
+    return chunk(b'tIME', struct.pack('>HBBBBB', year, month, day, hour, minute, second))
+
+def write_fixtures(folder):
+    def write(name, data):
+        with open(folder + '/' + name, 'wb') as f:
+            f.write(data)
+    palette = chunk(b'PLTE', bytes([255, 0, 0, 0, 255, 0, 0, 0, 255]))
+    write('palette_trns.png', png(3, 1, 8, 3, [[0, 1, 2]], palette + chunk(b'tRNS', bytes([255, 128, 0]))))
+    write('palette_2bit.png', png(4, 1, 2, 3, [[0b00011000]], palette))
+    write('grey.png', png(3, 2, 8, 0, [[0, 128, 255], [1, 2, 3]]))
+    write('grey_1bit.png', png(3, 1, 1, 0, [[0b10100000]]))
+    write('grey_trns.png', png(2, 1, 8, 0, [[7, 9]], chunk(b'tRNS', be16(7))))
+    write('grey_alpha.png', png(1, 1, 8, 4, [[200, 51]]))
+    write('rgb16.png', png(1, 1, 16, 2, [be16(0x1234, 0xABCD, 0xFFFF)]))
+    write('rgba16.png', png(1, 1, 16, 6, [be16(0xFFFF, 0, 0, 0x8000)]))
+    texts = (chunk(b'tEXt', b'Title\0Caf\xe9')
+             + chunk(b'zTXt', b'Comment\0\0' + zlib.compress(b'\xfc ber'))
+             + chunk(b'iTXt', b'Author\0\0\0\0\0Ils\xc3\xaba')
+             + chunk(b'tEXt', b'Empty\0'))
+    write('texts.png', png(1, 1, 8, 0, [[0]], texts + time(2019, 3, 5, 14, 3, 7), chunk(b'tEXt', b'Title\0Later')))
+    write('bad_day.png', png(1, 1, 8, 0, [[0]], time(2019, 2, 30, 0, 0, 0)))
+    write('bad_year.png', png(1, 1, 8, 0, [[0]], time(1200, 1, 1, 0, 0, 0)))
+    write('bad_month.png', png(1, 1, 8, 0, [[0]], time(2019, 13, 1, 0, 0, 0)))
+    write('too_wide.png', png(16385, 1, 8, 0, [[0] * 16385]))
+    write('claims_huge.png', png(16384, 16384, 16, 6, [], idat=zlib.compress(b'\0' * 100)))
+    write('short_idat.png', png(64, 64, 8, 2, [[9] * 192] * 32))
+    bad_crc = bytearray(png(1, 1, 8, 0, [[0]]))
+    bad_crc[29] ^= 1
+    write('bad_crc.png', bytes(bad_crc))
+
+def unfilter(raw, width, height, bpp):
+    stride, rows, previous, pos = width * bpp, [], bytes(width * bpp), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = previous[i], previous[i - bpp] if i >= bpp else 0
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            paeth = a if pa <= pb and pa <= pc else b if pb <= pc else c
+            line[i] = (line[i] + [0, a, b, (a + b) // 2, paeth][kind]) & 255
+        rows.append(bytes(line))
+        previous = line
+    return b''.join(rows)
+
+# One line per chunk: its type, then for IHDR its fields, for tIME its date and for
+# iTXt its keyword, flags and text (IDAT is only collected); last the pixel bytes in hex (8-bit RGBA only).
+def describe(path):
+    data = open(path, 'rb').read()
+    pos, idat = 8, b''
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        kind = kind.decode()
+        if kind == 'IHDR':
+            fields = struct.unpack('>IIBBBBB', body)
+            print(kind, *fields)
+        elif kind == 'tIME':
+            print(kind, *struct.unpack('>HBBBBB', body))
+        elif kind == 'iTXt':
+            key, rest = body.split(b'\0', 1)
+            print(kind, key.decode(), rest[0], rest[1], rest[2:].hex())
+        elif kind == 'IDAT':
+            idat += body
+        else:
+            print(kind)
+        pos += 12 + length
+    print('pixels', unfilter(zlib.decompress(idat), fields[0], fields[1], 4).hex())
+
+if sys.argv[1] == 'write':
+    write_fixtures(sys.argv[2])
+else:
+    describe(sys.argv[2])
+)PY";
+
+} // namespace corvane::test
