@@ -198,6 +198,8 @@ void read_rows(const bin_istream& in, const bmp_header& h, const bmp_masks& mask
     // Depths below 8 bits are not decoded: their rows read nothing.
     const std::int64_t pixel_bytes = h.bits < 8 ? 0 : h.stored_bits() / 8;
     const std::int64_t row_bytes = pixel_bytes * h.width;
+    if (h.rows() == 0)
+        return;
     std::vector<unsigned char> row(static_cast<std::size_t>(row_bytes));
     for (int i = 0; i < h.rows(); ++i) {
         read_bytes(in, row.data(), row_bytes, truncated);

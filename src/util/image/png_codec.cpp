@@ -183,6 +183,27 @@ void check_signature(const std::string& data) {
         BOOST_THROW_EXCEPTION(data_error("Not a png."));
 }
 
+std::uint32_t big_endian32(const std::string& data, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+        value = value << 8 | static_cast<unsigned char>(data[at + k]);
+    return value;
+}
+
+// libpng allocates a chunk's buffer from its stated length, and only warns when that
+// passes the chunk limit; a chunk longer than the data is refused here first.
+void check_chunk_lengths(const std::string& data) {
+    constexpr std::size_t signature_size = 8, header_size = 8, crc_size = 4;
+    for (std::size_t at = signature_size; at + header_size <= data.size();) {
+        const std::uint64_t length = big_endian32(data, at);
+        if (length + crc_size > data.size() - at - header_size)
+            throw_png_error();
+        if (data.compare(at + 4, 4, "IEND") == 0)
+            return;
+        at += header_size + std::size_t(length) + crc_size;
+    }
+}
+
 // What png_read_info tells before and after the transforms.
 struct png_shape {
     png_uint_32 width = 0;
@@ -274,6 +295,7 @@ image_properties properties_of(png_structp png, png_infop info) {
 // Reads the whole image; the structures stay open for the chunks read along.
 multi_array<unsigned int, 2> read_png(const png_read_structs& s, const std::string& data) {
     check_signature(data);
+    check_chunk_lengths(data);
     memory_source source{data};
     png_set_read_fn(s.png(), &source, read_from_memory);
     png_shape shape;

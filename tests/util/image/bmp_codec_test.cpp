@@ -1,6 +1,7 @@
 #include "util/image/bmp_codec.h"
 
 #include "util/image/codec_test_support.h"
+#include "util/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,37 @@ TEST(BmpCodec, DepthsBelowEightBitsComeOutBlack) {
         f.pixels = std::string(8, '\xFF');
         EXPECT_EQ(decode_bmp(f.bytes()), pixels(5, 2, std::vector<unsigned int>(10, 0)));
     }
+}
+
+TEST(BmpCodec, ReadsTheIndependentSamples) {
+    const test::temp_folder folder;
+    ASSERT_TRUE(test::run(test::image_samples_command("bmp", folder.quoted(""))));
+    struct row {
+        const char* file;
+        multi_array<unsigned int, 2> image;
+    };
+    const row rows[] = {
+        {"rgb24.bmp", pixels(3, 2, {0x0D0C0B, 0x100F0E, 0x131211, 0x030201, 0x060504, 0x090807})},
+        {"top_down.bmp", pixels(1, 2, {0x030201, 0x060504})},
+        {"rgb32.bmp", pixels(2, 1, {0x302010, 0xFFFFFF})},
+        {"rgb555.bmp", pixels(2, 1, {0xFFFFFF, 0x080808})},
+        {"rgb565.bmp", pixels(2, 1, {0xFFFFFF, 0x00FF00})},
+        {"palette8.bmp", pixels(3, 1, {0xABCDEF, 0x112233, 0x445566})},
+        {"core8.bmp", pixels(2, 1, {0x010203, 0x010203})},
+        {"mono.bmp", pixels(9, 2, std::vector<unsigned int>(18, 0))},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        EXPECT_EQ(decode_bmp(folder.read(r.file)), r.image);
+    }
+}
+
+TEST(BmpCodec, ImageWithoutRowsReadsNoPixels) {
+    bmp_file f;
+    f.width = 0x46020000;
+    f.height = 0;
+    f.bits = 16;
+    EXPECT_EQ(decode_bmp(f.bytes()).bounds(), make_box(0, 0, 0x46020000, 0));
 }
 
 TEST(BmpCodec, EncodingWritesNothing) {

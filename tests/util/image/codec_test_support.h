@@ -42,6 +42,12 @@ template <typename Call> std::string data_error_of(const Call& call) {
     return std::string();
 }
 
+// The shell command that runs the independent sample writer (image_samples.py).
+inline std::string image_samples_command(const std::string& command, const std::string& argument) {
+    return std::string("python3 '") + CORVANE_TEST_SOURCE_DIR + "/util/image/image_samples.py' " + command +
+           " " + argument;
+}
+
 inline std::string le16(unsigned int v) {
     return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
 }

@@ -3,7 +3,6 @@
 #include "util/image/image_properties.h"
 
 #include "util/image/codec_test_support.h"
-#include "util/image/png_fixtures.h"
 #include "util/temp_folder.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -20,13 +19,12 @@ using boost::posix_time::ptime;
 using test::data_error_of;
 using test::pixels;
 
-// The fixtures of the independent PNG writer, made once for all tests.
+// The samples of the independent PNG writer, made once for all tests.
 class PngFixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder_ = std::make_unique<test::temp_folder>();
-        folder_->write("png.py", test::png_fixture_script);
-        ASSERT_TRUE(test::run("python3 " + folder_->quoted("png.py") + " write " + folder_->quoted("")));
+        ASSERT_TRUE(test::run(test::image_samples_command("png", folder_->quoted(""))));
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
@@ -35,8 +33,9 @@ protected:
     // The independent reader's description of a PNG file.
     static std::string describe(const std::string& png) {
         folder_->write("described.png", png);
-        const std::string command = "python3 " + folder_->quoted("png.py") + " describe " +
-                                    folder_->quoted("described.png") + " > " + folder_->quoted("description");
+        const std::string command =
+            test::image_samples_command("describe", folder_->quoted("described.png")) + " > " +
+            folder_->quoted("description");
         EXPECT_TRUE(test::run(command));
         return folder_->read("description");
     }
@@ -164,6 +163,7 @@ TEST_F(PngFixtures, DamagedAndHostileFilesFail) {
         {file("short_idat.png"), "Png error."},
         {file("too_wide.png"), "Png error."},
         {file("claims_huge.png"), "Png error."},
+        {file("chunk_too_long.png"), "Png error."},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.data.substr(0, 8));

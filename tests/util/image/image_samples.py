@@ -1,10 +1,10 @@
-#pragma once
+#!/usr/bin/env python3
+# Sample image files written with Python's own struct and zlib, independent of the
+# engine's codecs and of libpng, for the codec tests and the fuzzers' seeds:
+#   image_samples.py png DIR       PNG files in many forms, damaged ones included
+#   image_samples.py bmp DIR       BMP files of every depth and header the reader takes
+#   image_samples.py describe FILE the chunks and pixel bytes of an 8-bit RGBA PNG
 
-// PNG files written by Python's zlib, independent of libpng: each call of the script
-// writes every fixture into the folder given, or describes the PNG file given.
-namespace corvane::test {
-
-inline const char png_fixture_script[] = R"PY(
 import struct, sys, zlib
 
 def chunk(kind, data):
@@ -23,7 +23,7 @@ def be16(*values):
 def time(year, month, day, hour, minute, second):
     return chunk(b'tIME', struct.pack('>HBBBBB', year, month, day, hour, minute, second))
 
-def write_fixtures(folder):
+def write_png_samples(folder):
     def write(name, data):
         with open(folder + '/' + name, 'wb') as f:
             f.write(data)
@@ -47,6 +47,8 @@ def write_fixtures(folder):
     write('too_wide.png', png(16385, 1, 8, 0, [[0] * 16385]))
     write('claims_huge.png', png(16384, 16384, 16, 6, [], idat=zlib.compress(b'\0' * 100)))
     write('short_idat.png', png(64, 64, 8, 2, [[9] * 192] * 32))
+    # An ancillary chunk that claims a gigabyte in a file of a few dozen bytes.
+    write('chunk_too_long.png', png(1, 1, 8, 0, [[0]], struct.pack('>I', 0x40000000) + b'zTXtkey\0\0'))
     bad_crc = bytearray(png(1, 1, 8, 0, [[0]]))
     bad_crc[29] ^= 1
     write('bad_crc.png', bytes(bad_crc))
@@ -91,10 +93,36 @@ def describe(path):
         pos += 12 + length
     print('pixels', unfilter(zlib.decompress(idat), fields[0], fields[1], 4).hex())
 
-if sys.argv[1] == 'write':
-    write_fixtures(sys.argv[2])
-else:
-    describe(sys.argv[2])
-)PY";
+def le16(*values):
+    return b''.join(struct.pack('<H', v) for v in values)
 
-} // namespace corvane::test
+def le32(*values):
+    return b''.join(struct.pack('<I', v & 0xFFFFFFFF) for v in values)
+
+def bmp(width, height, bits, pixels, compression=0, masks=(), palette=(), colors_used=0, core=False):
+    if core:
+        info = le32(12) + le16(width, height, 1, bits)
+    else:
+        info = (le32(40, width, height) + le16(1, bits)
+                + le32(compression, len(pixels), 2835, 2835, colors_used, 0))
+    info += le32(*masks)
+    info += b''.join(struct.pack('<I', c)[:3 if core else 4] for c in palette)
+    offset = 14 + len(info)
+    return b'BM' + le32(offset + len(pixels), 0, offset) + info + pixels
+
+def write_bmp_samples(folder):
+    def write(name, data):
+        with open(folder + '/' + name, 'wb') as f:
+            f.write(data)
+    write('rgb24.bmp', bmp(3, 2, 24, bytes(range(1, 10)) + bytes(3) + bytes(range(11, 20)) + bytes(3)))
+    write('top_down.bmp', bmp(1, -2, 24, bytes([1, 2, 3, 0, 4, 5, 6, 0])))
+    write('rgb32.bmp', bmp(2, 1, 32, bytes([16, 32, 48, 128, 255, 255, 255, 255])))
+    write('rgb555.bmp', bmp(2, 1, 16, le16(0x7FFF, 0x0421)))
+    write('rgb565.bmp', bmp(2, 1, 16, le16(0xFFFF, 0x07E0), 3, (0xF800, 0x07E0, 0x001F)))
+    write('palette8.bmp', bmp(3, 1, 8, bytes([2, 0, 1, 0]), palette=(0x112233, 0x445566, 0xABCDEF),
+                              colors_used=3))
+    write('core8.bmp', bmp(2, 1, 8, bytes([1, 0, 0, 0]), palette=[0x010203] * 256, core=True))
+    write('mono.bmp', bmp(9, 2, 1, bytes([0xAA, 0x80, 0, 0, 0x55, 0, 0, 0]), palette=(0, 0xFFFFFF)))
+
+commands = {'png': write_png_samples, 'bmp': write_bmp_samples, 'describe': describe}
+commands[sys.argv[1]](sys.argv[2])
