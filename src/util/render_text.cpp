@@ -39,7 +39,7 @@ multi_array<unsigned int, 2> render_text(const text_layout& layout, unsigned int
     const unsigned char* in = coverage.data();
     unsigned int* out = image.data();
     for (std::size_t i = 0; i < coverage.elements().size(); ++i)
-        out[i] = mix_pixel_bytes(in[i], background, color);
+        out[i] = mix_pixel_bytes(background, color, in[i]);
     return image;
 }
 

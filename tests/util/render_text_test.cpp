@@ -96,7 +96,7 @@ TEST_F(RenderText, ColourImageMixesEveryByteByCoverage) {
     EXPECT_TRUE(saw_none);
     EXPECT_TRUE(saw_full);
     // Half coverage: floor(255 x 127 / 255) for the transparency, floor(255 x 128 / 255) per colour.
-    static_assert(mix_pixel_bytes(128, 0xFF000000, 0x00FFFFFF) == 0x7F808080);
+    static_assert(mix_pixel_bytes(0xFF000000, 0x00FFFFFF, 128) == 0x7F808080);
 }
 
 } // namespace
