@@ -66,6 +66,12 @@ constexpr unsigned int mix_channel(unsigned int a, unsigned int b, unsigned int 
     return div255(a * (255 - w) + b * w);
 }
 
+// Each of the four bytes, transparency included, mixed as by mix_channel.
+constexpr unsigned int mix_pixel_bytes(unsigned int a, unsigned int b, unsigned int w) {
+    return make_pixel(mix_channel(transparency(a), transparency(b), w), mix_channel(red(a), red(b), w),
+                      mix_channel(green(a), green(b), w), mix_channel(blue(a), blue(b), w));
+}
+
 // The pixel with its opacity and its premultiplied colour scaled by alpha / 255.
 constexpr unsigned int scale_opacity(unsigned int p, unsigned int alpha) {
     return make_pixel(255 - div255(opacity(p) * alpha), 0, 0, 0) | (scale_bytes(p, alpha) & 0x00FFFFFFu);

@@ -1,0 +1,7 @@
+#include "util/breakpoint.h"
+
+namespace corvane {
+
+void breakpoint() {}
+
+} // namespace corvane
