@@ -1,7 +1,7 @@
 #include "util/image/bmp_codec.h"
 
 #include "util/image/codec_test_support.h"
-#include "util/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +177,7 @@ TEST(BmpCodec, ReadsTheIndependentSamples) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
-        EXPECT_EQ(decode_bmp(folder.read(r.file)), r.image);
+        EXPECT_EQ(decode_bmp(folder.get(r.file)), r.image);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "util/image/png_codec.h"
 
 #include "util/image/codec_test_support.h"
-#include "util/recording_logger.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string warning_for(const std::string& extension) {
 
 TEST(ImageCodecs, ExtensionsPickTheirCodec) {
     const multi_array<unsigned int, 2> image = pixels(2, 1, {0x00102030, 0xFF000000});
-    test::recording_logger log;
+    test::log_capture log;
     const std::string png = encode_image(image, "png");
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(decode_image(png, "png"), image);
@@ -36,15 +36,17 @@ TEST(ImageCodecs, MissingCodecsFallBackToTheEngineBitmapWithAWarning) {
     const multi_array<unsigned int, 2> image = pixels(1, 1, {0x00ABCDEF});
     for (const std::string extension : {"c5p", "PNG", "", ".png", "jpg"}) {
         SCOPED_TRACE(extension);
-        test::recording_logger log;
+        test::log_capture log;
         EXPECT_EQ(encode_image(image, extension), encode_bitmap(image));
-        EXPECT_EQ(log.count(log_level::warning, warning_for(extension)), 1);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.has(log_level::warning, warning_for(extension)));
     }
     for (const std::string extension : {"PNG", "gif"}) {
         SCOPED_TRACE(extension);
-        test::recording_logger log;
+        test::log_capture log;
         EXPECT_EQ(decode_image(encode_bitmap(image), extension), image);
-        EXPECT_EQ(log.count(log_level::warning, warning_for(extension)), 1);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.has(log_level::warning, warning_for(extension)));
     }
 }
 

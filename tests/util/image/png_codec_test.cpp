@@ -3,7 +3,7 @@
 #include "util/image/image_properties.h"
 
 #include "util/image/codec_test_support.h"
-#include "util/temp_folder.h"
+#include "support/temp_folder.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
@@ -28,16 +28,16 @@ protected:
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
-    static std::string file(const std::string& name) { return folder_->read(name); }
+    static std::string file(const std::string& name) { return folder_->get(name); }
 
     // The independent reader's description of a PNG file.
     static std::string describe(const std::string& png) {
-        folder_->write("described.png", png);
+        folder_->put("described.png", png);
         const std::string command =
             test::image_samples_command("describe", folder_->quoted("described.png")) + " > " +
             folder_->quoted("description");
         EXPECT_TRUE(test::run(command));
-        return folder_->read("description");
+        return folder_->get("description");
     }
 
     static std::unique_ptr<test::temp_folder> folder_;
