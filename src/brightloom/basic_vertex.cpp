@@ -8,9 +8,13 @@ namespace corvane::brightloom {
 
 namespace {
 
-int to_fixed_rounded(float value) { return int(lround(value * 65536.0f)); }
+int to_fixed_rounded(float value) {
+    return int(lround(value * 65536.0f));
+}
 
-int to_fixed_truncated(float value) { return int(value * 65536.0f); }
+int to_fixed_truncated(float value) {
+    return int(value * 65536.0f);
+}
 
 } // namespace
 

@@ -39,9 +39,13 @@ struct surface_deleter {
 
 } // namespace
 
-display::display() { instance = this; }
+display::display() {
+    instance = this;
+}
 
-display::display(const display_settings& settings) : display() { open(settings); }
+display::display(const display_settings& settings) : display() {
+    open(settings);
+}
 
 display::~display() {
     close();
@@ -49,7 +53,9 @@ display::~display() {
         instance = nullptr;
 }
 
-display* display::get_ptr() { return instance; }
+display* display::get_ptr() {
+    return instance;
+}
 
 void display::open(display_settings settings) {
     settings.calibrate_for_resolution(get_desktop_resolution());
@@ -153,7 +159,9 @@ void display::set_icon(const bitmap& icon) {
         SDL_SetWindowIcon(driver->window, surface.get());
 }
 
-bitmap display::capture_screenshot() { return driver ? driver->capture_screenshot() : bitmap(); }
+bitmap display::capture_screenshot() {
+    return driver ? driver->capture_screenshot() : bitmap();
+}
 
 unsigned int display::get_state_flags() const {
     if (!driver || !driver->window)
@@ -185,10 +193,14 @@ void display::clear_buffers(buffer_bits::type bits) {
         driver->clear_buffers(bits);
 }
 
-int display::scale() const { return driver->settings.scale; }
+int display::scale() const {
+    return driver->settings.scale;
+}
 
 // What every window position gets added after scaling: minus the margins' minimum corner.
-vector<int, 2> display::offset() const { return -driver->settings.margins.min; }
+vector<int, 2> display::offset() const {
+    return -driver->settings.margins.min;
+}
 
 template <typename T> box<T, 2> display::to_window(const box<T, 2>& b) const {
     const T s = T(scale());
@@ -222,7 +234,8 @@ void display::render_bitmap(const bitmap& source, const box<float, 2>& dst, cons
 void display::render_rect(unsigned int colour, boost::optional<box<float, 2>> b, const render_style& style) {
     if (!driver)
         return;
-    const box<float, 2> area = b ? *b : box<float, 2>(vector<float, 2>(0, 0), vector<float, 2>(get_dimensions()));
+    const box<float, 2> area =
+        b ? *b : box<float, 2>(vector<float, 2>(0, 0), vector<float, 2>(get_dimensions()));
     driver->render_rect(to_window(area), colour, style);
 }
 
@@ -238,8 +251,8 @@ void display::render_quad(const vertex_quad& vertices, const bitmap* source, con
     driver->render_quad(to_window(vertices), source ? native_copy(*source) : nullptr, style);
 }
 
-void display::render_clipped_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style,
-                                  const box<int, 2>& clip) {
+void display::render_clipped_quad(const vertex_quad& vertices, const bitmap* source,
+                                  const render_style& style, const box<int, 2>& clip) {
     if (!driver)
         return;
     driver->render_clipped_quad(to_window(vertices), source ? native_copy(*source) : nullptr, style,

@@ -61,7 +61,8 @@ public:
     void clear_buffers(buffer_bits::type bits) override;
     void render_bitmap(const bitmap& source, const box<float, 2>& dst, const box<float, 2>& src,
                        const render_style& style) override;
-    void render_rect(unsigned int colour, boost::optional<box<float, 2>> box, const render_style& style) override;
+    void render_rect(unsigned int colour, boost::optional<box<float, 2>> box,
+                     const render_style& style) override;
     void render_reflection(box<int, 2> area, int line) override;
     void render_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style) override;
     void render_clipped_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style,

@@ -35,7 +35,9 @@ vector<int, 2> display_impl::window_pixels() const {
     return size;
 }
 
-void display_impl::set_window_size(vector<int, 2> size) { SDL_SetWindowSize(window, size.x, size.y); }
+void display_impl::set_window_size(vector<int, 2> size) {
+    SDL_SetWindowSize(window, size.x, size.y);
+}
 
 bool display_impl::resize(vector<int, 2> size) {
     log_debug("Resizing to %s", size);
@@ -91,8 +93,8 @@ bool display_impl::reopen_full_screen(const display_settings& new_settings) {
             return false;
         }
     }
-    const SDL_DisplayMode mode{SDL_PIXELFORMAT_ARGB8888, new_settings.window_size.x, new_settings.window_size.y, 0,
-                               nullptr};
+    const SDL_DisplayMode mode{SDL_PIXELFORMAT_ARGB8888, new_settings.window_size.x,
+                               new_settings.window_size.y, 0, nullptr};
     if (SDL_SetWindowDisplayMode(window, &mode) != 0) {
         log_debug("Failed to set display mode.");
         return false;

@@ -28,7 +28,8 @@ public:
     // Draws the quad unclipped after a warning.
     virtual void render_clipped_quad(const vertex_quad& vertices, native_bitmap* texture,
                                      const render_style& style, const box<int, 2>& clip);
-    virtual void render_quad(const vertex_quad& vertices, native_bitmap* texture, const render_style& style) = 0;
+    virtual void render_quad(const vertex_quad& vertices, native_bitmap* texture,
+                             const render_style& style) = 0;
     // Presents the frame.
     virtual void update() = 0;
     virtual void clear_buffers(buffer_bits::type bits) = 0;

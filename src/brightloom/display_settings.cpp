@@ -14,7 +14,9 @@ bool fits(std::int64_t n, vector<int, 2> size, vector<int, 2> resolution) {
     return n * size.x <= resolution.x && n * size.y <= resolution.y;
 }
 
-bool positive(vector<int, 2> v) { return v.x > 0 && v.y > 0; }
+bool positive(vector<int, 2> v) {
+    return v.x > 0 && v.y > 0;
+}
 
 } // namespace
 
@@ -24,7 +26,9 @@ display_settings::display_settings(unsigned int width, unsigned int height)
 display_settings::display_settings(vector<int, 2> size)
     : dimensions(size), min_dimensions(size), max_dimensions(size) {}
 
-void display_settings::set_dimensions(vector<int, 2> size) { dimensions = min_dimensions = max_dimensions = size; }
+void display_settings::set_dimensions(vector<int, 2> size) {
+    dimensions = min_dimensions = max_dimensions = size;
+}
 
 void display_settings::set_dimensions(vector<int, 2> min, vector<int, 2> size, vector<int, 2> max) {
     const vector<int, 2> zero(0, 0);

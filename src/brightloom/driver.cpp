@@ -12,9 +12,13 @@ driver::driver(factory_function factory, const char* name) : factory(factory), n
     head = this;
 }
 
-driver::~driver() { head = nullptr; }
+driver::~driver() {
+    head = nullptr;
+}
 
-driver* driver::first() { return head; }
+driver* driver::first() {
+    return head;
+}
 
 driver* driver::find(const std::string& name) {
     for (driver* d = head; d; d = d->next)

@@ -2,6 +2,8 @@
 
 namespace corvane::brightloom {
 
-const char* exception::what() const noexcept { return "brightloom::exception"; }
+const char* exception::what() const noexcept {
+    return "brightloom::exception";
+}
 
 } // namespace corvane::brightloom

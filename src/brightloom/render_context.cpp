@@ -12,13 +12,21 @@ namespace corvane::brightloom {
 
 namespace {
 
-float to_float(boost::rational<int> r) { return float(r.numerator()) / float(r.denominator()); }
+float to_float(boost::rational<int> r) {
+    return float(r.numerator()) / float(r.denominator());
+}
 
-vector<float, 2> to_float(const vector<boost::rational<int>, 2>& v) { return {to_float(v.x), to_float(v.y)}; }
+vector<float, 2> to_float(const vector<boost::rational<int>, 2>& v) {
+    return {to_float(v.x), to_float(v.y)};
+}
 
-box<int, 2> truncated(const box<float, 2>& b) { return box<int, 2>(b); }
+box<int, 2> truncated(const box<float, 2>& b) {
+    return box<int, 2>(b);
+}
 
-int to_fixed(float value) { return int(lround(value * 65536.0f)); }
+int to_fixed(float value) {
+    return int(lround(value * 65536.0f));
+}
 
 box<int, 2> rounded(const box<float, 2>& b) {
     return make_box(int(lround(b.min.x)), int(lround(b.min.y)), int(lround(b.max.x)), int(lround(b.max.y)));
@@ -39,9 +47,13 @@ vector<float, 2> render_context::to_target_vector(vector<float, 2> v) const {
     return style.swap_axes ? vector<float, 2>(scaled.y, scaled.x) : scaled;
 }
 
-void render_context::translate(int dx, int dy) { translate(vector<float, 2>(float(dx), float(dy))); }
+void render_context::translate(int dx, int dy) {
+    translate(vector<float, 2>(float(dx), float(dy)));
+}
 
-void render_context::translate(vector<int, 2> offset) { translate(vector<float, 2>(offset)); }
+void render_context::translate(vector<int, 2> offset) {
+    translate(vector<float, 2>(offset));
+}
 
 void render_context::translate(vector<float, 2> offset) {
     bounds.min -= offset;
@@ -49,7 +61,9 @@ void render_context::translate(vector<float, 2> offset) {
     translation += to_target_vector(offset);
 }
 
-void render_context::translate(vector<boost::rational<int>, 2> offset) { translate(to_float(offset)); }
+void render_context::translate(vector<boost::rational<int>, 2> offset) {
+    translate(to_float(offset));
+}
 
 void render_context::flip_h() {
     bounds.min.x = -std::exchange(bounds.max.x, -bounds.min.x);
@@ -83,9 +97,13 @@ void render_context::rotate(int n) {
     }
 }
 
-void render_context::scale(float k) { scale(vector<float, 2>(k, k)); }
+void render_context::scale(float k) {
+    scale(vector<float, 2>(k, k));
+}
 
-void render_context::scale(boost::rational<int> k) { scale(to_float(k)); }
+void render_context::scale(boost::rational<int> k) {
+    scale(to_float(k));
+}
 
 void render_context::scale(vector<float, 2> k) {
     scaling = scaling * k;
@@ -93,7 +111,9 @@ void render_context::scale(vector<float, 2> k) {
     bounds.max = bounds.max / k;
 }
 
-void render_context::scale(const vector<boost::rational<int>, 2>& k) { scale(to_float(k)); }
+void render_context::scale(const vector<boost::rational<int>, 2>& k) {
+    scale(to_float(k));
+}
 
 void render_context::set_viewport(const box<float, 2>& outer, const box<float, 2>& inner) {
     if (outer == inner) {
@@ -127,30 +147,50 @@ void render_context::clip(box<float, 2> b) {
     screen_bounds = intersection(screen_bounds, local_to_screen_space(b));
 }
 
-void render_context::clip(const box<int, 2>& b) { clip(box<float, 2>(b)); }
+void render_context::clip(const box<int, 2>& b) {
+    clip(box<float, 2>(b));
+}
 
-void render_context::clip(int left, int top, int right, int bottom) { clip(make_box(left, top, right, bottom)); }
+void render_context::clip(int left, int top, int right, int bottom) {
+    clip(make_box(left, top, right, bottom));
+}
 
 void render_context::clip(const box<boost::rational<int>, 2>& b) {
     clip(box<float, 2>(to_float(b.min), to_float(b.max)));
 }
 
-box<int, 2> render_context::get_bounds() const { return truncated(bounds); }
-int render_context::get_left_bound() const { return int(bounds.min.x); }
-int render_context::get_top_bound() const { return int(bounds.min.y); }
-int render_context::get_right_bound() const { return int(bounds.max.x); }
-int render_context::get_bottom_bound() const { return int(bounds.max.y); }
+box<int, 2> render_context::get_bounds() const {
+    return truncated(bounds);
+}
+int render_context::get_left_bound() const {
+    return int(bounds.min.x);
+}
+int render_context::get_top_bound() const {
+    return int(bounds.min.y);
+}
+int render_context::get_right_bound() const {
+    return int(bounds.max.x);
+}
+int render_context::get_bottom_bound() const {
+    return int(bounds.max.y);
+}
 
-void render_context::transform_colors(const color_transform& t) { transform_colors(t, t); }
+void render_context::transform_colors(const color_transform& t) {
+    transform_colors(t, t);
+}
 
 void render_context::transform_colors(const color_transform& unlit, const color_transform& lit) {
     style.color_transforms[0] = unlit * style.color_transforms[0];
     style.color_transforms[1] = lit * style.color_transforms[1];
 }
 
-void render_context::set_fully_lit() { style.color_transforms[0] = style.color_transforms[1]; }
+void render_context::set_fully_lit() {
+    style.color_transforms[0] = style.color_transforms[1];
+}
 
-void render_context::apply_alpha(unsigned char a) { style.alpha = (unsigned char)(style.alpha * a / 255); }
+void render_context::apply_alpha(unsigned char a) {
+    style.alpha = (unsigned char)(style.alpha * a / 255);
+}
 
 vector<float, 2> render_context::local_to_screen_space(vector<float, 2> p) const {
     return translation + to_target_vector(p);
@@ -221,7 +261,9 @@ void render_context::fill(unsigned int colour, render_modes::type mode) const {
         target->render_rect(colour, boost::optional<box<float, 2>>(screen_bounds), style_for(mode));
 }
 
-box<int, 2> render_context::clip_box() const { return truncated(local_to_screen_space(bounds)); }
+box<int, 2> render_context::clip_box() const {
+    return truncated(local_to_screen_space(bounds));
+}
 
 void render_context::render_clipped(const vertex_quad& vertices, const bitmap* source,
                                     render_modes::type mode) const {
@@ -260,7 +302,9 @@ void render_context::render_reflection(int line, bool) const {
         target->render_reflection(area, y);
 }
 
-void render_context::clear_lighting() const { target->clear_buffers(buffer_bits::light_map); }
+void render_context::clear_lighting() const {
+    target->clear_buffers(buffer_bits::light_map);
+}
 
 void draw_bar(render_context ctx, box<int, 2> box, unsigned int colour) {
     ctx.clip(box);

@@ -20,7 +20,8 @@ void render_target::render_bitmap(const bitmap& source, const box<int, 2>& dst, 
     render_bitmap(source, box<float, 2>(dst), box<float, 2>(src), style);
 }
 
-void render_target::render_rect(unsigned int colour, boost::optional<box<int, 2>> box, const render_style& style) {
+void render_target::render_rect(unsigned int colour, boost::optional<box<int, 2>> box,
+                                const render_style& style) {
     render_rect(colour, to_float(box), style);
 }
 

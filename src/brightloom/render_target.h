@@ -30,20 +30,23 @@ public:
     // Fills the box, or the whole target without one.
     virtual void render_rect(unsigned int colour, boost::optional<box<float, 2>> box,
                              const render_style& style) = 0;
-    virtual void render_rect(unsigned int colour, boost::optional<box<int, 2>> box, const render_style& style);
+    virtual void render_rect(unsigned int colour, boost::optional<box<int, 2>> box,
+                             const render_style& style);
     virtual void render_reflection(box<int, 2> area, int line);
     // A convex quad in 16.16 target coordinates with 16.16 texture coordinates; a null
     // source draws the style's transforms applied to white.
-    virtual void render_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style) = 0;
+    virtual void render_quad(const vertex_quad& vertices, const bitmap* source,
+                             const render_style& style) = 0;
     // Unless a target clips, the quad is drawn unclipped after a warning.
-    virtual void render_clipped_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style,
-                                     const box<int, 2>& clip);
+    virtual void render_clipped_quad(const vertex_quad& vertices, const bitmap* source,
+                                     const render_style& style, const box<int, 2>& clip);
     virtual void update() = 0;
     virtual vector<int, 2> get_dimensions() const = 0;
 
     void fill_rect(unsigned int colour, boost::optional<box<int, 2>> box);
     // The colour tints both transforms and its opacity scales the alpha.
-    void render_quad(const vertex_quad& vertices, unsigned int colour, const bitmap* source, render_style style);
+    void render_quad(const vertex_quad& vertices, unsigned int colour, const bitmap* source,
+                     render_style style);
 };
 
 // Draws nothing; the target of default-constructed render contexts.
@@ -54,11 +57,13 @@ public:
     using render_target::render_rect;
 
     void clear_buffers(buffer_bits::type) override {}
-    void render_bitmap(const bitmap&, const box<float, 2>&, const box<float, 2>&, const render_style&) override {}
+    void render_bitmap(const bitmap&, const box<float, 2>&, const box<float, 2>&,
+                       const render_style&) override {}
     void render_rect(unsigned int, boost::optional<box<float, 2>>, const render_style&) override {}
     void render_reflection(box<int, 2>, int) override {}
     void render_quad(const vertex_quad&, const bitmap*, const render_style&) override {}
-    void render_clipped_quad(const vertex_quad&, const bitmap*, const render_style&, const box<int, 2>&) override {}
+    void render_clipped_quad(const vertex_quad&, const bitmap*, const render_style&,
+                             const box<int, 2>&) override {}
     void update() override {}
     vector<int, 2> get_dimensions() const override { return dimensions; }
 

@@ -11,7 +11,9 @@ namespace {
 
 vector<int, 2> desktop_resolution(-1, -1);
 
-bool asked(vector<int, 2> resolution) { return resolution != vector<int, 2>(-1, -1); }
+bool asked(vector<int, 2> resolution) {
+    return resolution != vector<int, 2>(-1, -1);
+}
 
 } // namespace
 
@@ -39,13 +41,14 @@ SDL_Window* create_window(display_settings& settings, unsigned int flags) {
     log_info("Creating window \"%s\"...", settings.title);
     if (settings.get_resizable())
         flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.window_size.x, settings.window_size.y, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         settings.window_size.x, settings.window_size.y, flags);
     if (!window || (settings.full_screen && !exclusive))
         return window;
     if (exclusive) {
-        const SDL_DisplayMode mode{SDL_PIXELFORMAT_BGRX8888, settings.window_size.x, settings.window_size.y, 0,
-                                   nullptr};
+        const SDL_DisplayMode mode{SDL_PIXELFORMAT_BGRX8888, settings.window_size.x, settings.window_size.y,
+                                   0, nullptr};
         if (SDL_SetWindowDisplayMode(window, &mode) != 0) {
             log_error("Failed to set display mode.");
             SDL_DestroyWindow(window);
@@ -60,7 +63,9 @@ SDL_Window* create_window(display_settings& settings, unsigned int flags) {
     return window;
 }
 
-SDL_Rect as_sdl_rect(box<int, 2> b) { return SDL_Rect{b.min.x, b.min.y, width(b), height(b)}; }
+SDL_Rect as_sdl_rect(box<int, 2> b) {
+    return SDL_Rect{b.min.x, b.min.y, width(b), height(b)};
+}
 
 boost::optional<box<int, 2>> from_sdl_rect(const SDL_Rect* rect) {
     if (!rect)

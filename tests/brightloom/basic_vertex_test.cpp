@@ -63,14 +63,15 @@ TEST(RectsToVertices, TextureCornersForEveryOrientation) {
         const int xs[4] = {10 << 16, 30 * 65536 + 32768, 30 * 65536 + 32768, 10 << 16};
         const int ys[4] = {20 << 16, 20 << 16, 60 << 16, 60 << 16};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(q[i], (basic_vertex<int>{xs[i], ys[i], us[k.uv[i][0]], vs[k.uv[i][1]]})) << "corner " << i;
+            EXPECT_EQ(q[i], (basic_vertex<int>{xs[i], ys[i], us[k.uv[i][0]], vs[k.uv[i][1]]}))
+                << "corner " << i;
         }
     }
 }
 
 TEST(RectsToVertices, CoordinatesAreTruncatedTowardZero) {
-    const vertex_quad q = rects_to_vertices(make_box(-0x1p-17f, 0.0f, 1.0f, 1.0f), make_box(0.0f, 0.0f, 1.0f, 1.0f),
-                                            render_style());
+    const vertex_quad q = rects_to_vertices(make_box(-0x1p-17f, 0.0f, 1.0f, 1.0f),
+                                            make_box(0.0f, 0.0f, 1.0f, 1.0f), render_style());
     EXPECT_EQ(q[0].x, 0);
 }
 

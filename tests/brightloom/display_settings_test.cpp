@@ -107,28 +107,83 @@ display_settings game_full_screen(v2 desktop) {
 TEST(DisplaySettings, CalibrationPicksScaleSizeAndMargins) {
     const v2 hd(1920, 1080);
     const calibration_case cases[] = {
-        {"plain full screen", full_screen(display_settings(640, 480)), hd, 2, {640, 480}, hd,
+        {"plain full screen",
+         full_screen(display_settings(640, 480)),
+         hd,
+         2,
+         {640, 480},
+         hd,
          make_box(-320, -60, 320, 60)},
         {"game full screen", game_full_screen(hd), hd, 1, hd, hd, no_margins},
-        {"game full screen 1280x800", game_full_screen({1280, 800}), {1280, 800}, 1, {1280, 800}, {1280, 800},
+        {"game full screen 1280x800",
+         game_full_screen({1280, 800}),
+         {1280, 800},
+         1,
+         {1280, 800},
+         {1280, 800},
          no_margins},
-        {"larger than the screen", full_screen(windowed({1, 1}, {2000, 1200}, {1900, 5000}, 1)), hd, 1, {1900, 1080}, hd,
+        {"larger than the screen",
+         full_screen(windowed({1, 1}, {2000, 1200}, {1900, 5000}, 1)),
+         hd,
+         1,
+         {1900, 1080},
+         hd,
          make_box(-10, 0, 10, 0)},
-        {"grows to the maximum", full_screen(windowed({320, 240}, {640, 480}, {0, 0}, 1)), hd, 2, {960, 540}, hd,
+        {"grows to the maximum",
+         full_screen(windowed({320, 240}, {640, 480}, {0, 0}, 1)),
+         hd,
+         2,
+         {960, 540},
+         hd,
          no_margins},
-        {"odd free space", full_screen(display_settings(640, 480)), {1285, 965}, 2, {640, 480}, {1285, 965},
+        {"odd free space",
+         full_screen(display_settings(640, 480)),
+         {1285, 965},
+         2,
+         {640, 480},
+         {1285, 965},
          make_box(-2, -2, 3, 3)},
-        {"game window at scale 2", windowed({1280, 960}, {1280, 960}, {1280, 960}, 1), hd, 1, {1280, 960},
-         {1280, 960}, no_margins},
-        {"window larger than a small desktop", windowed({1280, 960}, {1280, 960}, {1280, 960}, 1), {1280, 800}, 1,
-         {1280, 960}, {1280, 960}, no_margins},
-        {"window scale drops", windowed({640, 480}, {640, 480}, {640, 480}, 3), {1366, 768}, 1, {640, 480},
-         {640, 480}, no_margins},
-        {"window scale kept", windowed({320, 200}, {320, 200}, {320, 200}, 3), {1366, 768}, 3, {320, 200},
-         {960, 600}, no_margins},
-        {"window cut to the screen", windowed({100, 100}, {1000, 1000}, {0, 0}, 2), {1366, 768}, 2, {683, 384},
-         {1366, 768}, no_margins},
-        {"window at scale 0", windowed({640, 480}, {640, 480}, {640, 480}, 0), hd, 0, {640, 480}, {0, 0},
+        {"game window at scale 2",
+         windowed({1280, 960}, {1280, 960}, {1280, 960}, 1),
+         hd,
+         1,
+         {1280, 960},
+         {1280, 960},
+         no_margins},
+        {"window larger than a small desktop",
+         windowed({1280, 960}, {1280, 960}, {1280, 960}, 1),
+         {1280, 800},
+         1,
+         {1280, 960},
+         {1280, 960},
+         no_margins},
+        {"window scale drops",
+         windowed({640, 480}, {640, 480}, {640, 480}, 3),
+         {1366, 768},
+         1,
+         {640, 480},
+         {640, 480},
+         no_margins},
+        {"window scale kept",
+         windowed({320, 200}, {320, 200}, {320, 200}, 3),
+         {1366, 768},
+         3,
+         {320, 200},
+         {960, 600},
+         no_margins},
+        {"window cut to the screen",
+         windowed({100, 100}, {1000, 1000}, {0, 0}, 2),
+         {1366, 768},
+         2,
+         {683, 384},
+         {1366, 768},
+         no_margins},
+        {"window at scale 0",
+         windowed({640, 480}, {640, 480}, {640, 480}, 0),
+         hd,
+         0,
+         {640, 480},
+         {0, 0},
          no_margins},
     };
     for (const calibration_case& k : cases) {
@@ -147,24 +202,26 @@ TEST(DisplaySettings, CalibrationLogsItsRequestAndResult) {
     display_settings s = full_screen(display_settings(640, 480));
     log_capture log;
     s.calibrate_for_resolution(v2(1920, 1080));
-    EXPECT_EQ(log.texts, (std::vector<std::string>{
-                             "Calibrating display settings (640, 480) (640, 480) (640, 480) x1 full screen for "
-                             "resolution (1920, 1080)",
-                             "Calibrated display settings to (640, 480) (640, 480) (640, 480) x2 full screen at "
-                             "(1920, 1080)",
-                             "Margins = (-320:320, -60:60)",
-                         }));
+    EXPECT_EQ(log.texts,
+              (std::vector<std::string>{
+                  "Calibrating display settings (640, 480) (640, 480) (640, 480) x1 full screen for "
+                  "resolution (1920, 1080)",
+                  "Calibrated display settings to (640, 480) (640, 480) (640, 480) x2 full screen at "
+                  "(1920, 1080)",
+                  "Margins = (-320:320, -60:60)",
+              }));
 
     display_settings w = windowed({320, 240}, {640, 480}, {0, 0}, 2);
     log.texts.clear();
     w.calibrate_for_resolution(v2(1024, 768));
-    EXPECT_EQ(log.texts,
-              (std::vector<std::string>{
-                  "Calibrating display settings (320, 240) (640, 480) (65535, 65535) x2 windowed for resolution "
-                  "(1024, 768)",
-                  "Calibrated display settings to (320, 240) (512, 384) (65535, 65535) x2 windowed at (1024, 768)",
-                  "Margins = (0:0, 0:0)",
-              }));
+    EXPECT_EQ(
+        log.texts,
+        (std::vector<std::string>{
+            "Calibrating display settings (320, 240) (640, 480) (65535, 65535) x2 windowed for resolution "
+            "(1024, 768)",
+            "Calibrated display settings to (320, 240) (512, 384) (65535, 65535) x2 windowed at (1024, 768)",
+            "Margins = (0:0, 0:0)",
+        }));
 }
 
 TEST(DisplaySettings, CalibrationRefusesEmptySizes) {

@@ -64,7 +64,8 @@ public:
         ++natives_made;
         return new native_bitmap(source->get_data(), this);
     }
-    void render_quad(const vertex_quad& vertices, native_bitmap* texture, const render_style& style) override {
+    void render_quad(const vertex_quad& vertices, native_bitmap* texture,
+                     const render_style& style) override {
         quads.push_back({vertices, texture, style});
     }
     void render_clipped_quad(const vertex_quad& vertices, native_bitmap* texture, const render_style& style,
@@ -102,8 +103,12 @@ display_impl* make_driver(const char* name, const display_settings& s) {
     return new fake_driver(s);
 }
 
-display_impl* make_opengl2(const display_settings& s) { return make_driver("opengl2", s); }
-display_impl* make_software(const display_settings& s) { return make_driver("software", s); }
+display_impl* make_opengl2(const display_settings& s) {
+    return make_driver("opengl2", s);
+}
+display_impl* make_software(const display_settings& s) {
+    return make_driver("software", s);
+}
 
 // Registered in the order of the real drivers' units, so "software" heads the registry.
 const driver opengl2_entry(&make_opengl2, "opengl2");
@@ -145,7 +150,7 @@ TEST_F(DisplayTest, RegistryListsDriversHeadFirst) {
     EXPECT_EQ(driver::find("OpenGL2"), nullptr);
     EXPECT_EQ(driver::find(""), nullptr);
     EXPECT_EQ(driver::find_all(), (boost::container::vector<driver*>{const_cast<driver*>(&software_entry),
-                                                                      const_cast<driver*>(&opengl2_entry)}));
+                                                                     const_cast<driver*>(&opengl2_entry)}));
 }
 
 TEST_F(DisplayTest, OpenFallsBackAcrossScalesThenDrivers) {
@@ -153,8 +158,8 @@ TEST_F(DisplayTest, OpenFallsBackAcrossScalesThenDrivers) {
     script.failing.insert({"software", 3});
     display d;
     d.open(small_full_screen());
-    EXPECT_EQ(script.attempts, (attempts{{"opengl2", 3}, {"opengl2", 2}, {"opengl2", 1}, {"software", 3},
-                                         {"software", 2}}));
+    EXPECT_EQ(script.attempts,
+              (attempts{{"opengl2", 3}, {"opengl2", 2}, {"opengl2", 1}, {"software", 3}, {"software", 2}}));
     ASSERT_TRUE(d.is_open());
     const display_settings& s = d.get_settings();
     EXPECT_EQ(s.driver, "software");
@@ -333,9 +338,10 @@ TEST_F(DisplayTest, DrawsAreScaledAndShiftedByTheMargins) {
     d.render_rect(0x00FF00u, boost::optional<box<int, 2>>(make_box(0, 0, 1, 1)), render_style());
     ASSERT_EQ(driver.quads.size(), 2u);
     EXPECT_EQ(driver.quads[0].texture, nullptr);
-    EXPECT_EQ(driver.quads[0].vertices,
-              (vertex_quad{{{32 << 16, 24 << 16, 0, 0}, {992 << 16, 24 << 16, 0, 0}, {992 << 16, 744 << 16, 0, 0},
-                            {32 << 16, 744 << 16, 0, 0}}}));
+    EXPECT_EQ(driver.quads[0].vertices, (vertex_quad{{{32 << 16, 24 << 16, 0, 0},
+                                                      {992 << 16, 24 << 16, 0, 0},
+                                                      {992 << 16, 744 << 16, 0, 0},
+                                                      {32 << 16, 744 << 16, 0, 0}}}));
     // The fill's colour tints both transforms; its transparency byte does nothing.
     EXPECT_EQ(driver.quads[0].style.alpha, 255);
     EXPECT_EQ(driver.quads[0].style.color_transforms[0], color_transform(0xFF0000, 0, 0));
@@ -344,7 +350,9 @@ TEST_F(DisplayTest, DrawsAreScaledAndShiftedByTheMargins) {
     EXPECT_EQ(driver.quads[1].vertices[2], (basic_vertex<int>{35 << 16, 27 << 16, 0, 0}));
 
     driver.quads.clear();
-    const vertex_quad q{{{1 << 16, 2 << 16, 5, 6}, {2 << 16, 2 << 16, 7, 6}, {2 << 16, 3 << 16, 7, 8},
+    const vertex_quad q{{{1 << 16, 2 << 16, 5, 6},
+                         {2 << 16, 2 << 16, 7, 6},
+                         {2 << 16, 3 << 16, 7, 8},
                          {1 << 16, 3 << 16, 5, 8}}};
     d.render_quad(q, &b, render_style());
     log_capture log(log_level::warning);
@@ -352,8 +360,10 @@ TEST_F(DisplayTest, DrawsAreScaledAndShiftedByTheMargins) {
     EXPECT_EQ(log.texts, std::vector<std::string>{"Clipping not implemented yet."});
     ASSERT_EQ(driver.quads.size(), 2u);
     EXPECT_EQ(driver.quads[0].texture, b.get_native());
-    EXPECT_EQ(driver.quads[0].vertices[0], (basic_vertex<int>{(3 << 16) + shift_x, (6 << 16) + shift_y, 5, 6}));
-    EXPECT_EQ(driver.quads[0].vertices[2], (basic_vertex<int>{(6 << 16) + shift_x, (9 << 16) + shift_y, 7, 8}));
+    EXPECT_EQ(driver.quads[0].vertices[0],
+              (basic_vertex<int>{(3 << 16) + shift_x, (6 << 16) + shift_y, 5, 6}));
+    EXPECT_EQ(driver.quads[0].vertices[2],
+              (basic_vertex<int>{(6 << 16) + shift_x, (9 << 16) + shift_y, 7, 8}));
     EXPECT_EQ(driver.quads[1].texture, nullptr);
     EXPECT_EQ(driver.quads[1].vertices, driver.quads[0].vertices);
 

@@ -44,7 +44,8 @@ public:
                        const render_style& style) override {
         bitmaps.push_back({source.get_data(), dst, src, style});
     }
-    void render_rect(unsigned int colour, boost::optional<box<float, 2>> box, const render_style& style) override {
+    void render_rect(unsigned int colour, boost::optional<box<float, 2>> box,
+                     const render_style& style) override {
         rects.push_back({colour, box, style});
     }
     void render_reflection(box<int, 2> area, int line) override { reflections.push_back({area, line}); }

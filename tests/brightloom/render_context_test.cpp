@@ -21,7 +21,9 @@ using v2i = vector<int, 2>;
 using testing_support::log_capture;
 using testing_support::recording_target;
 
-box<float, 2> fbox(float x0, float y0, float x1, float y1) { return make_box(x0, y0, x1, y1); }
+box<float, 2> fbox(float x0, float y0, float x1, float y1) {
+    return make_box(x0, y0, x1, y1);
+}
 
 TEST(RenderContext, ScaledAndCentredPicture) {
     recording_target target({1920, 1080});
@@ -94,8 +96,8 @@ TEST(RenderContext, QuarterTurnPutsTheTopLeftPixelTopRight) {
 }
 
 bool same(const render_context& a, const render_context& b) {
-    return a.target == b.target && a.style == b.style && a.translation == b.translation && a.scaling == b.scaling &&
-           a.bounds == b.bounds && a.screen_bounds == b.screen_bounds;
+    return a.target == b.target && a.style == b.style && a.translation == b.translation &&
+           a.scaling == b.scaling && a.bounds == b.bounds && a.screen_bounds == b.screen_bounds;
 }
 
 TEST(RenderContext, FlipsAndTurnsCompose) {
@@ -273,9 +275,11 @@ TEST(RenderContext, QuadsAreMappedWithTheTargetImageOfTheBoundsAsClip) {
     ctx.clip(fbox(1.5f, 0, 100, 50.75f));
     ctx.translate(10, 20);
     ctx.scale(2.0f);
-    const boost::array<basic_vertex<float>, 4> fq{{{0, 0, 1, 2}, {1.25f, 0, 3, 2}, {1, 1, 3, 4}, {0, 1, 1, 4}}};
+    const boost::array<basic_vertex<float>, 4> fq{
+        {{0, 0, 1, 2}, {1.25f, 0, 3, 2}, {1, 1, 3, 4}, {0, 1, 1, 4}}};
     ctx.render_quad(fq, nullptr, render_modes::shadow);
-    const boost::array<basic_vertex<int>, 4> iq{{{0, 0, 7, 8}, {98304, 0, 9, 8}, {65536, 65536, 9, 10}, {0, 65536, 7, 10}}};
+    const boost::array<basic_vertex<int>, 4> iq{
+        {{0, 0, 7, 8}, {98304, 0, 9, 8}, {65536, 65536, 9, 10}, {0, 65536, 7, 10}}};
     const bitmap texture(4, 4);
     ctx.render_quad(iq, &texture, render_modes::normal);
 
@@ -302,8 +306,9 @@ TEST(RenderContext, ReflectionCoversAsManyRowsBelowTheLineAsAbove) {
     ASSERT_EQ(target.reflections.size(), 1u);
     EXPECT_EQ(target.reflections[0].area, make_box(0, 100, 640, 200));
     EXPECT_EQ(target.reflections[0].line, 100);
-    EXPECT_EQ(log.texts, (std::vector<std::string>{"render_context::render_reflection((0:640, 0:480), 100)",
-                                                   "render_context::render_reflection((0:640, 100:200), 100)"}));
+    EXPECT_EQ(log.texts,
+              (std::vector<std::string>{"render_context::render_reflection((0:640, 0:480), 100)",
+                                        "render_context::render_reflection((0:640, 100:200), 100)"}));
 
     render_context lower = ctx;
     lower.clip(0, 200, 640, 480);

@@ -51,7 +51,8 @@ TEST(RenderTarget, ColouredQuadTintsAndScalesAlpha) {
     const render_style& drawn = target.quads[0].second;
     EXPECT_EQ(drawn.alpha, 127 * 200 / 255);
     EXPECT_EQ(drawn.color_transforms[0], color_transform(0x80FF0000u, 0, 0));
-    EXPECT_EQ(drawn.color_transforms[1], color_transform(0x80FF0000u, 0, 0) * color_transform(0, 0xFFFFFF, 0));
+    EXPECT_EQ(drawn.color_transforms[1],
+              color_transform(0x80FF0000u, 0, 0) * color_transform(0, 0xFFFFFF, 0));
     // White through the tint then the grey: pure red's luminance.
     EXPECT_EQ(drawn.color_transforms[1].transform_color(0x00FFFFFF), 0x004C4C4Cu);
 }
