@@ -23,8 +23,7 @@ using surface_ptr = std::unique_ptr<SDL_Surface, surface_deleter>;
 unsigned int convert_pixel(unsigned int v, bool ignore_alpha) {
     if (ignore_alpha)
         return v & 0x00FFFFFFu;
-    const unsigned int a = v >> 24;
-    return make_pixel(255 - a, div255(red(v) * a), div255(green(v) * a), div255(blue(v) * a));
+    return scale_opacity(v & 0x00FFFFFFu, v >> 24);
 }
 
 void copy_surface(const SDL_Surface& surface, bitmap_data& data, bool ignore_alpha) {

@@ -34,8 +34,7 @@ void apply_color_transform(multi_array<unsigned int, 2>& pixels, const color_tra
 
 void apply_alpha(multi_array<unsigned int, 2>& pixels, unsigned int alpha) {
     for (unsigned int& p : pixels.elements())
-        p = make_pixel(255 - div255(opacity(p) * alpha), div255(red(p) * alpha), div255(green(p) * alpha),
-                       div255(blue(p) * alpha));
+        p = scale_opacity(p, alpha);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL_rwops.h>
 
+#include <cstdio>
+
 namespace corvane::fs {
 
 sdl_rw_device::sdl_rw_device(SDL_RWops* ops) : ops_(ops, [](SDL_RWops* p) { SDL_RWclose(p); }) {}
@@ -21,6 +23,14 @@ boost::iostreams::stream_offset sdl_rw_device::seek(boost::iostreams::stream_off
                        : way == std::ios_base::cur ? RW_SEEK_CUR
                                                    : RW_SEEK_END;
     return SDL_RWseek(ops_.get(), off, whence);
+}
+
+bool sdl_rw_device::flush() {
+#ifdef HAVE_STDIO_H
+    if (ops_->type == SDL_RWOPS_STDFILE)
+        return std::fflush(ops_->hidden.stdio.fp) == 0;
+#endif
+    return true;
 }
 
 } // namespace corvane::fs

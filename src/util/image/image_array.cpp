@@ -53,10 +53,6 @@ template <typename T> multi_array<T, 2> scale_down(const multi_array<T, 2>& imag
     return result;
 }
 
-unsigned int mix_byte(unsigned int grey, unsigned int at0, unsigned int at255) {
-    return div255((255 - grey) * at0 + grey * at255);
-}
-
 } // namespace
 
 vector<int, 2> scale_down_size(vector<int, 2> size, int factor) {
@@ -88,10 +84,10 @@ multi_array<unsigned int, 2> greyscale_to_color(const multi_array<unsigned char,
     unsigned int* out = result.data();
     for (std::size_t i = 0; i < grey.elements().size(); ++i) {
         const unsigned int g = in[i];
-        const unsigned int o = mix_byte(g, opacity(color0), opacity(color255));
-        out[i] = make_pixel(255 - o, mix_byte(g, red(color0), red(color255)),
-                            mix_byte(g, green(color0), green(color255)),
-                            mix_byte(g, blue(color0), blue(color255)));
+        const unsigned int o = mix_channel(opacity(color0), opacity(color255), g);
+        out[i] = make_pixel(255 - o, mix_channel(red(color0), red(color255), g),
+                            mix_channel(green(color0), green(color255), g),
+                            mix_channel(blue(color0), blue(color255), g));
     }
     return result;
 }

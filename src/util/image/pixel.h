@@ -36,12 +36,39 @@ constexpr unsigned int make_pixel(unsigned int t, unsigned int r, unsigned int g
     return t << 24 | r << 16 | g << 8 | b;
 }
 
+// Each of the four bytes of p times a / 255 (a at most 255), truncated. Two bytes share a multiply in
+// 16-bit fields; for a field x of at most 255 * 255, (x + 1 + (x >> 8)) >> 8 equals x / 255
+// and stays inside the field (exact up to 65534, shown over every product of two bytes).
+constexpr unsigned int scale_bytes(unsigned int p, unsigned int a) {
+    constexpr unsigned int fields = 0x00FF00FFu;
+    const auto divide = [](unsigned int x) {
+        return ((x + 0x00010001u + ((x >> 8) & fields)) >> 8) & fields;
+    };
+    return divide((p & fields) * a) | divide(((p >> 8) & fields) * a) << 8;
+}
+
+// The premultiplied colour of s over d seen through the transparency t: every byte of d
+// times t / 255, plus the colour bytes of s. The top byte is so Td * t / 255.
+constexpr unsigned int blend_through(unsigned int s, unsigned int d, unsigned int t) {
+    return (s & 0x00FFFFFFu) + scale_bytes(d, t);
+}
+
 // The premultiplied source laid over the destination: each colour byte is
 // s + d * Ts / 255, and the transparency Ts - (255 - Td) * Ts / 255.
 constexpr unsigned int blend_over(unsigned int s, unsigned int d) {
     const unsigned int ts = transparency(s);
-    return make_pixel(ts - div255(opacity(d) * ts), red(s) + div255(red(d) * ts),
-                      green(s) + div255(green(d) * ts), blue(s) + div255(blue(d) * ts));
+    return make_pixel(ts - div255(opacity(d) * ts), 0, 0, 0) | (blend_through(s, d, ts) & 0x00FFFFFFu);
+}
+
+// Byte a mixed toward byte b by the weight w: w = 0 gives a, w = 255 gives b, with one
+// exact division over the two products.
+constexpr unsigned int mix_channel(unsigned int a, unsigned int b, unsigned int w) {
+    return div255(a * (255 - w) + b * w);
+}
+
+// The pixel with its opacity and its premultiplied colour scaled by alpha / 255.
+constexpr unsigned int scale_opacity(unsigned int p, unsigned int alpha) {
+    return make_pixel(255 - div255(opacity(p) * alpha), 0, 0, 0) | (scale_bytes(p, alpha) & 0x00FFFFFFu);
 }
 
 } // namespace corvane

@@ -1,0 +1,315 @@
+#include "core/lexer.h"
+
+#include "util/log.h"
+
+#include <boost/format.hpp>
+#include <utf8.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+
+namespace corvane {
+
+namespace {
+
+constexpr int tab_width = 4;
+
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool is_word_char(char c) {
+    return is_letter(c) || is_digit(c) || c == '_';
+}
+bool is_symbol_char(char c) {
+    return std::string_view("!%&()*+,-./:;<=>?@[]^{|}~").find(c) != std::string_view::npos;
+}
+bool doubles(char c) {
+    return std::string_view("&*+-:<>?|").find(c) != std::string_view::npos;
+}
+bool takes_equals(char c) {
+    return std::string_view("!%&*+-/:<=>^|").find(c) != std::string_view::npos;
+}
+
+int hex_value(char c) {
+    if (is_digit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+struct position {
+    int line = 1;
+    int column = 1;
+};
+
+class lexer {
+public:
+    lexer(const std::string& text, const qstring& file_name, const lexer_options& options)
+        : text_(text), file_(file_name), options_(options) {}
+
+    boost::container::vector<token> run();
+
+private:
+    bool at_end() const { return pos_ >= text_.size(); }
+    bool has_next() const { return pos_ + 1 < text_.size(); }
+    char current() const { return text_[pos_]; }
+    char next() const { return text_[pos_ + 1]; }
+    void step();
+
+    void skip();
+    void lex_word();
+    void lex_symbol();
+    void lex_string();
+    void lex_resource();
+    // Reads up to max_digits hex digits after the cursor, leaving it on the last one read.
+    std::uint32_t read_hex(int max_digits);
+
+    void add(const position& at, token::token_type type, const std::string& text);
+    void report(log_level level, const position& at, const char* pattern) const;
+    std::string prefix(log_level level, const position& at) const;
+
+    const std::string& text_;
+    const qstring file_;
+    const lexer_options& options_;
+    std::size_t pos_ = 0;
+    position here_;
+    boost::container::vector<token> tokens_;
+};
+
+void lexer::step() {
+    const char c = current();
+    if (c == '\n' || (c == '\r' && !(has_next() && next() == '\n'))) {
+        ++here_.line;
+        here_.column = 1;
+    } else if (c == '\t') {
+        here_.column += tab_width - (here_.column - 1) % tab_width;
+    } else if (c != '\r') {
+        ++here_.column;
+    }
+    ++pos_;
+}
+
+std::string lexer::prefix(log_level level, const position& at) const {
+    const char* pattern = level == log_level::warning ? "Lexer warning in file \"%s\" at line %s, column %s"
+                                                      : "Lexer error in file \"%s\" at line %s, column %s";
+    return (boost::format(pattern) % file_.str() % at.line % at.column).str();
+}
+
+void lexer::report(log_level level, const position& at, const char* pattern) const {
+    log(level, pattern, prefix(level, at));
+}
+
+void lexer::add(const position& at, token::token_type type, const std::string& text) {
+    tokens_.emplace_back(file_, at.line, at.column, type, qstring(text));
+}
+
+void lexer::skip() {
+    while (!at_end()) {
+        const char c = current();
+        if (c == ' ') {
+            step();
+        } else if (c == '/' && has_next() && next() == '*') {
+            step();
+            step();
+            while (!at_end() && !(current() == '*' && has_next() && next() == '/'))
+                step();
+            if (!at_end()) {
+                step();
+                step();
+            }
+        } else if (c == '#' && options_.hash_comments) {
+            while (!at_end() && current() != '\n')
+                step();
+        } else if (c == '\\') {
+            step();
+            if (!at_end() && current() == '\n')
+                step();
+            else
+                report(log_level::error, here_, "%s: '\\' at position other than end of line");
+        } else {
+            return;
+        }
+    }
+}
+
+void lexer::lex_word() {
+    const position start = here_;
+    const std::size_t first = pos_;
+    const bool number = is_digit(current());
+    step();
+    while (!at_end()) {
+        const char c = current();
+        const bool more =
+            is_word_char(c) || (number && (c == '.' || ((c == '+' || c == '-') && text_[pos_ - 1] == 'e')));
+        if (!more)
+            break;
+        step();
+    }
+    add(start, token::word, text_.substr(first, pos_ - first));
+}
+
+void lexer::lex_symbol() {
+    const position start = here_;
+    const char c = current();
+    std::string text(1, c);
+    step();
+    if (doubles(c) && !at_end() && current() == c) {
+        text += c;
+        step();
+    }
+    if (takes_equals(c) && !at_end() && current() == '=') {
+        text += '=';
+        step();
+    }
+    add(start, token::symbol, text);
+}
+
+std::uint32_t lexer::read_hex(int max_digits) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < max_digits && has_next() && hex_value(next()) >= 0; ++i) {
+        step();
+        value = value * 16 + static_cast<std::uint32_t>(hex_value(current()));
+    }
+    return value;
+}
+
+void lexer::lex_string() {
+    const position start = here_;
+    const char q = current();
+    std::string text;
+    step();
+    for (;;) {
+        if (at_end()) {
+            report(log_level::error, start, "%s: Unterminated string");
+            return;
+        }
+        const char c = current();
+        if (c == q) {
+            step();
+            add(start, q == '"' ? token::string : token::single_quote_string, text);
+            return;
+        }
+        if (c == '\n') {
+            report(log_level::warning, start, "%s: String with embedded line break");
+            text += c;
+            step();
+            continue;
+        }
+        if (c != '\\') {
+            text += c;
+            step();
+            continue;
+        }
+        step();
+        if (at_end()) {
+            report(log_level::error, start, "%s: Unterminated string");
+            return;
+        }
+        // The cursor stays on the escape's last byte until the step below.
+        const char e = current();
+        switch (e) {
+        case '\n':
+            break;
+        case '/':
+        case '\\':
+            text += e;
+            break;
+        case 'b':
+            text += '\b';
+            break;
+        case 'f':
+            text += '\f';
+            break;
+        case 'n':
+            text += '\n';
+            break;
+        case 'r':
+            text += '\r';
+            break;
+        case 't':
+            text += '\t';
+            break;
+        case 'u':
+            utf8::append(read_hex(4), std::back_inserter(text));
+            break;
+        case 'U':
+            utf8::append(read_hex(8), std::back_inserter(text));
+            break;
+        case 'x':
+            utf8::append(read_hex(2), std::back_inserter(text));
+            break;
+        case 'X':
+            text += static_cast<char>(read_hex(2));
+            break;
+        default:
+            if (e != q)
+                text += '\\';
+            text += e;
+            break;
+        }
+        step();
+    }
+}
+
+void lexer::lex_resource() {
+    const position start = here_;
+    step();
+    if (at_end() || current() != '(') {
+        report(log_level::error, here_, "%s: Malformed resource name");
+        if (!at_end())
+            step();
+        return;
+    }
+    step();
+    const std::size_t first = pos_;
+    while (!at_end() && current() != ')')
+        step();
+    if (at_end()) {
+        report(log_level::error, here_, "%s: Unexpected end of file while parsing resource name");
+        return;
+    }
+    const std::size_t last = pos_;
+    step();
+    add(start, token::resource, text_.substr(first, last - first));
+}
+
+boost::container::vector<token> lexer::run() {
+    for (;;) {
+        skip();
+        if (at_end())
+            break;
+        const char c = current();
+        if (c == '\n') {
+            step();
+        } else if (c == '"' || c == '\'') {
+            lex_string();
+        } else if (c == '$') {
+            lex_resource();
+        } else if (c == '_' || is_letter(c) || is_digit(c)) {
+            lex_word();
+        } else if (is_symbol_char(c)) {
+            lex_symbol();
+        } else {
+            log(log_level::error, "%s: Unrecognized character: %s (0x%02x)", prefix(log_level::error, here_),
+                c, static_cast<int>(static_cast<unsigned char>(c)));
+            step();
+        }
+    }
+    return std::move(tokens_);
+}
+
+} // namespace
+
+boost::container::vector<token> lex(const std::string& text, const qstring& file_name,
+                                    const lexer_options& options) {
+    return lexer(text, file_name, options).run();
+}
+
+} // namespace corvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/token.h"
+
+#include <boost/container/vector.hpp>
+
+#include <string>
+
+namespace corvane {
+
+struct lexer_options {
+    bool hash_comments = false;
+};
+
+// Lexes a whole text into tokens in source order. Lexical problems are logged with
+// their position and the offending input dropped; lexing always goes on.
+// Throws utf8::invalid_code_point for an escaped code point that is no valid one.
+boost::container::vector<token> lex(const std::string& text, const qstring& file_name,
+                                    const lexer_options& options);
+
+} // namespace corvane
