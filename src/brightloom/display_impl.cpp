@@ -16,11 +16,7 @@ void display_impl::render_rect(const box<float, 2>& box, unsigned int colour, co
     const int x0 = int(box.min.x * 65536.0f), y0 = int(box.min.y * 65536.0f);
     const int x1 = int(box.max.x * 65536.0f), y1 = int(box.max.y * 65536.0f);
     const vertex_quad vertices{{{x0, y0, 0, 0}, {x1, y0, 0, 0}, {x1, y1, 0, 0}, {x0, y1, 0, 0}}};
-    render_style tinted = style;
-    const color_transform tint(colour, 0, 0);
-    for (color_transform& t : tinted.color_transforms)
-        t = tint * t;
-    render_quad(vertices, nullptr, tinted);
+    render_quad(vertices, nullptr, tinted(style, colour));
 }
 
 void display_impl::render_clipped_quad(const vertex_quad& vertices, native_bitmap* texture,

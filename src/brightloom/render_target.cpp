@@ -40,10 +40,7 @@ void render_target::fill_rect(unsigned int colour, boost::optional<box<int, 2>> 
 void render_target::render_quad(const vertex_quad& vertices, unsigned int colour, const bitmap* source,
                                 render_style style) {
     style.alpha = (unsigned char)(opacity(colour) * style.alpha / 255);
-    const color_transform tint(colour, 0, 0);
-    for (color_transform& t : style.color_transforms)
-        t = tint * t;
-    render_quad(vertices, source, style);
+    render_quad(vertices, source, tinted(style, colour));
 }
 
 null_render_target& null_render_target::instance() {
