@@ -181,6 +181,21 @@ TEST(RenderContext, DrawnPictureFollowsTheGeometry) {
             }
 }
 
+TEST(RenderContext, RationalFormsActAsTheirQuotients) {
+    using rational = boost::rational<int>;
+    recording_target target;
+    render_context exact(target), floats(target);
+    exact.translate(vector<rational, 2>(rational(1, 2), rational(3, 2)));
+    exact.scale(rational(3, 2));
+    exact.scale(vector<rational, 2>(rational(2), rational(1, 4)));
+    exact.clip(box<rational, 2>(vector<rational, 2>(rational(1, 4), 0), vector<rational, 2>(100, 50)));
+    floats.translate(v2f(0.5f, 1.5f));
+    floats.scale(1.5f);
+    floats.scale(v2f(2, 0.25f));
+    floats.clip(make_box(0.25f, 0.0f, 100.0f, 50.0f));
+    EXPECT_TRUE(same(exact, floats));
+}
+
 TEST(RenderContext, BoundsAreTruncatedTowardZero) {
     render_context ctx;
     ctx.bounds = fbox(-1.5f, 0.5f, 10.7f, 20.2f);
