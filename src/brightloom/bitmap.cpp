@@ -1,11 +1,14 @@
 #include "brightloom/bitmap.h"
 
+#include "brightloom/sw_render.h"
+
 #include "util/image/pixel.h"
 #include "util/log.h"
 
 #include <SDL.h>
 #include <boost/throw_exception.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -123,6 +126,62 @@ bitmap_data& bitmap::writable() {
     data->alloc_pixels();
     return *data;
 }
+
+bitmap_data& bitmap::drawable() {
+    bitmap_data& d = writable();
+    d.alloc_light_pixels();
+    return d;
+}
+
+box<int, 2> bitmap::whole() const {
+    return box<int, 2>(vector<int, 2>(0, 0), data->size);
+}
+
+void bitmap::clear_buffers(buffer_bits::type bits) {
+    if (bits & buffer_bits::light_map) {
+        make_unique();
+        data->dealloc_light_pixels();
+    }
+    if (bits & buffer_bits::color_buffer) {
+        make_unique();
+        std::fill(data->pixels.elements().begin(), data->pixels.elements().end(), transparent_pixel);
+        data->reset_cached();
+    }
+}
+
+void bitmap::render_bitmap(const bitmap& source, const box<float, 2>& dst, const box<float, 2>& src,
+                           const render_style& style) {
+    box<int, 2> d(dst), s(src);
+    if (!is_one_to_one(d, s, style))
+        return;
+    // Cut both boxes alike, to this bitmap and to the source.
+    const box<int, 2> source_box(vector<int, 2>(0, 0), source.get_dimensions());
+    const box<int, 2> target_box = whole();
+    for (int axis = 0; axis < 2; ++axis) {
+        const int low = std::max({0, target_box.min[axis] - d.min[axis], source_box.min[axis] - s.min[axis]});
+        const int high =
+            std::min({0, target_box.max[axis] - d.max[axis], source_box.max[axis] - s.max[axis]});
+        d.min[axis] += low;
+        s.min[axis] += low;
+        d.max[axis] += high;
+        s.max[axis] += high;
+    }
+    if (d.empty())
+        return;
+    bitmap_data& target = drawable();
+    sw_render_bitmap(target.pixels.data(), target.light_pixels.data(), target.size.x, *source.get_data(), d,
+                     s, style);
+}
+
+void bitmap::render_rect(unsigned int colour, boost::optional<box<float, 2>> b, const render_style& style) {
+    const box<int, 2> area = intersection(b ? box<int, 2>(*b) : whole(), whole());
+    if (area.empty())
+        return;
+    bitmap_data& target = drawable();
+    sw_render_rect(target.pixels.data(), target.light_pixels.data(), target.size.x, colour, area, style);
+}
+
+void bitmap::render_quad(const vertex_quad&, const bitmap*, const render_style&) {}
 
 void bitmap::flush_all() {
     bitmap_data& root = bitmap_data::root();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brightloom/bitmap_data.h"
+#include "brightloom/render_target.h"
 
 #include <boost/intrusive_ptr.hpp>
 #include <boost/rational.hpp>
@@ -11,8 +12,9 @@ namespace corvane::brightloom {
 
 // The system's image: a handle to shared pixel data that is copied only when a shared
 // image is about to be written. Positions and rows must lie inside the bitmap; nothing
-// checks them.
-class bitmap {
+// checks them. As a render target it is drawn into in software, lit by its own light
+// array; every draw is cut to the bitmap, so nothing is written outside its pixels.
+class bitmap : public render_target {
 public:
     bitmap();
     bitmap(unsigned int width, unsigned int height);
@@ -46,7 +48,7 @@ public:
     bool operator!() const { return !*data; }
     bool is_opaque() const { return data->is_opaque(); }
     bool has_alpha_channel() const { return data->has_alpha_channel(); }
-    vector<int, 2> get_dimensions() const { return data->size; }
+    vector<int, 2> get_dimensions() const override { return data->size; }
     bitmap_data* get_data() const { return data.get(); }
 
     native_bitmap* get_native() const { return data->native.get(); }
@@ -62,8 +64,27 @@ public:
     void scale(boost::rational<int> r);
     void scale_fast(boost::rational<int> r);
 
+    using render_target::render_bitmap;
+    using render_target::render_quad;
+    using render_target::render_rect;
+    // The light-map bit releases the light array; the colour bit makes every pixel
+    // fully transparent. The stencil bit does nothing.
+    void clear_buffers(buffer_bits::type bits) override;
+    // The boxes are truncated toward zero.
+    void render_bitmap(const bitmap& source, const box<float, 2>& dst, const box<float, 2>& src,
+                       const render_style& style) override;
+    void render_rect(unsigned int colour, boost::optional<box<float, 2>> box,
+                     const render_style& style) override;
+    // Quads need the clipped polygon shape, which the rasterizer does not have yet; until
+    // it does they draw nothing.
+    void render_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style) override;
+    void update() override {}
+
 private:
     bitmap_data& writable();
+    // What every draw does first: unique data, cached state reset, both arrays present.
+    bitmap_data& drawable();
+    box<int, 2> whole() const;
 
     boost::intrusive_ptr<bitmap_data> data;
 };

@@ -17,8 +17,9 @@ public:
     native_bitmap& operator=(const native_bitmap&) = delete;
     virtual ~native_bitmap() = default;
 
-    // Draws the source box of the copy onto the destination box of its owner.
-    virtual void render(const box<float, 2>& dst, const box<float, 2>& src, const render_style& style) = 0;
+    // Draws the source box of the copy onto the destination box of its owner; by default
+    // as the quad that rects_to_vertices makes of the two boxes.
+    virtual void render(const box<float, 2>& dst, const box<float, 2>& src, const render_style& style);
 
     bitmap_data* data;   // not owning
     display_impl* owner; // not owning

@@ -47,4 +47,13 @@ struct render_style {
     bool swap_axes = false;
 };
 
+// The style with the colour's transform put before each of its two. An untextured draw
+// shows the transforms applied to white, so it then shows the colour through them.
+inline render_style tinted(render_style style, unsigned int colour) {
+    const color_transform tint(colour, 0, 0);
+    for (color_transform& t : style.color_transforms)
+        t = tint * t;
+    return style;
+}
+
 } // namespace corvane::brightloom

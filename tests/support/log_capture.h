@@ -35,6 +35,23 @@ public:
         return false;
     }
 
+    // Any line, whatever its level.
+    bool contains(const std::string& text) const {
+        for (const auto& line : lines)
+            if (line.second == text)
+                return true;
+        return false;
+    }
+
+    // The texts of the lines at or above a level, in order.
+    std::vector<std::string> texts(log_level threshold = log_level::debug) const {
+        std::vector<std::string> result;
+        for (const auto& [level, text] : lines)
+            if (level >= threshold)
+                result.push_back(text);
+        return result;
+    }
+
     std::size_t count(log_level level) const {
         std::size_t n = 0;
         for (const auto& line : lines)

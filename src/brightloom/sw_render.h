@@ -1,0 +1,29 @@
+#pragma once
+
+#include "brightloom/basic_vertex.h"
+#include "brightloom/render_style.h"
+#include "util/box.h"
+
+namespace corvane::brightloom {
+
+class bitmap_data;
+
+// The software drawing entries: each takes a colour buffer and its light buffer at their
+// pixel (0, 0), with the pitch in pixels both share, and picks the rasterizer shape for
+// the draw. They trust their callers to keep boxes inside the buffers and the bitmap.
+
+// True when the source box is copied one texel per pixel: same size, no orientation flag.
+bool is_one_to_one(const box<int, 2>& dst, const box<int, 2>& src, const render_style& style);
+
+// Draws the box src of the bitmap into the box dst of the buffers. Only one-to-one draws
+// are drawn so far: scaled and oriented ones need the scaled block shape, which the
+// rasterizer does not have yet, and draw nothing until it does.
+void sw_render_bitmap(unsigned int* colour, unsigned int* light, int pitch, bitmap_data& data,
+                      const box<int, 2>& dst, const box<int, 2>& src, const render_style& style);
+
+// Fills the box with the colour passed through the style's transforms; the colour's
+// transparency byte does nothing.
+void sw_render_rect(unsigned int* colour, unsigned int* light, int pitch, unsigned int colour_value,
+                    const box<int, 2>& box, const render_style& style);
+
+} // namespace corvane::brightloom
