@@ -3,7 +3,7 @@
 #include "brightloom/bitmap.h"
 #include "brightloom/transform_bitmap.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "recording_target.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 using v2f = vector<float, 2>;
 using v2i = vector<int, 2>;
 
-using testing_support::log_capture;
+using test::log_capture;
 using testing_support::recording_target;
 
 box<float, 2> fbox(float x0, float y0, float x1, float y1) {
@@ -321,7 +321,7 @@ TEST(RenderContext, ReflectionCoversAsManyRowsBelowTheLineAsAbove) {
     ASSERT_EQ(target.reflections.size(), 1u);
     EXPECT_EQ(target.reflections[0].area, make_box(0, 100, 640, 200));
     EXPECT_EQ(target.reflections[0].line, 100);
-    EXPECT_EQ(log.texts,
+    EXPECT_EQ(log.texts(),
               (std::vector<std::string>{"render_context::render_reflection((0:640, 0:480), 100)",
                                         "render_context::render_reflection((0:640, 100:200), 100)"}));
 

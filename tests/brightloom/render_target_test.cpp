@@ -1,7 +1,7 @@
 #include "brightloom/render_context.h"
 #include "brightloom/render_target.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "recording_target.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ using v2f = vector<float, 2>;
 using v2i = vector<int, 2>;
 
 using testing_support::forwarding_target;
-using testing_support::log_capture;
+using test::log_capture;
 
 TEST(RenderTarget, IntegerFormsConvertToFloat) {
     forwarding_target target;
@@ -33,12 +33,12 @@ TEST(RenderTarget, IntegerFormsConvertToFloat) {
 
 TEST(RenderTarget, ClippedQuadsAreDrawnUnclippedAfterAWarning) {
     forwarding_target target;
-    log_capture log(log_level::warning);
+    log_capture log;
     const vertex_quad q{{{0, 0, 0, 0}, {65536, 0, 0, 0}, {65536, 65536, 0, 0}, {0, 65536, 0, 0}}};
     target.render_clipped_quad(q, nullptr, render_style(), make_box(0, 0, 1, 1));
     ASSERT_EQ(target.quads.size(), 1u);
     EXPECT_EQ(target.quads[0].first, q);
-    EXPECT_EQ(log.texts, std::vector<std::string>{"Clipping not implemented"});
+    EXPECT_EQ(log.texts(log_level::warning), std::vector<std::string>{"Clipping not implemented"});
 }
 
 TEST(RenderTarget, ColouredQuadTintsAndScalesAlpha) {
