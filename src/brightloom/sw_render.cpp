@@ -38,4 +38,10 @@ void sw_render_rect(unsigned int* colour, unsigned int* light, int pitch, unsign
                    corvane::box<int, 2>(vector<int, 2>(0, 0), box.size()));
 }
 
+// The polygon shapes are not in the rasterizer yet; until they are, quads draw nothing.
+void sw_render_quad(unsigned int*, unsigned int*, int, const vertex_quad&, bitmap_data*, const render_style&) {}
+
+void sw_render_clipped_quad(unsigned int*, unsigned int*, int, const vertex_quad&, bitmap_data*,
+                            const render_style&, const box<int, 2>&) {}
+
 } // namespace corvane::brightloom

@@ -26,4 +26,12 @@ void sw_render_bitmap(unsigned int* colour, unsigned int* light, int pitch, bitm
 void sw_render_rect(unsigned int* colour, unsigned int* light, int pitch, unsigned int colour_value,
                     const box<int, 2>& box, const render_style& style);
 
+// A convex quad in 16.16 buffer coordinates with 16.16 texel positions; a null bitmap
+// draws the style's transforms applied to white.
+void sw_render_quad(unsigned int* colour, unsigned int* light, int pitch, const vertex_quad& vertices,
+                    bitmap_data* data, const render_style& style);
+// The same quad cut to the clip box.
+void sw_render_clipped_quad(unsigned int* colour, unsigned int* light, int pitch, const vertex_quad& vertices,
+                            bitmap_data* data, const render_style& style, const box<int, 2>& clip);
+
 } // namespace corvane::brightloom
