@@ -120,6 +120,8 @@ void opengl2_display_impl::open() {
     build_programs();
     set_up_light_map(settings.window_size);
     dimensions_changed();
+    // OpenGL leaves a new window's buffer undefined; a new driver starts black and unlit.
+    clear_buffers(buffer_bits::type(buffer_bits::color_buffer | buffer_bits::light_map));
 }
 
 void opengl2_display_impl::build_programs() {
@@ -181,6 +183,11 @@ void opengl2_display_impl::set_up_light_map(vector<int, 2> size) {
         glDeleteFramebuffers(1, &light_map_framebuffer);
     glGenFramebuffers(1, &light_map_framebuffer);
     log_opengl_errors_and_throw("Error creating light map frame buffer object:");
+    // A new texture's contents are undefined; the light map starts unlit.
+    if (light_map_size.x > 0 && light_map_size.y > 0) {
+        clear_buffers(buffer_bits::light_map);
+        bind_framebuffer(default_framebuffer);
+    }
 }
 
 void opengl2_display_impl::dimensions_changed() {

@@ -43,6 +43,8 @@ public:
     vector<int, 2> get_light_map_size() const { return light_map_size; }
     unsigned int get_light_map_texture() const { return light_map_texture; }
     SDL_GLContext get_context() const { return context; }
+    // The program of variant 2 * lit + textured.
+    const shader_program& get_program(int index) const { return *programs[index]; }
 
     // Binds the texture on the unit (0 or 1) unless it is bound there already.
     void bind_texture(int unit, unsigned int texture);
