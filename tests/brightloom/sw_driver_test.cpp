@@ -4,6 +4,7 @@
 #include "brightloom/display.h"
 #include "brightloom/render_context.h"
 
+#include "support/dummy_video.h"
 #include "support/log_capture.h"
 
 #include <SDL.h>
@@ -37,7 +38,7 @@ render_style mode_style(render_modes::type mode) {
 class SwDriverTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        test::use_dummy_video();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         open(window_settings(v2(64, 48)));
     }
