@@ -1,5 +1,6 @@
 #include "core/lexer.h"
 
+#include "util/fs/path.h"
 #include "util/log.h"
 
 #include <boost/format.hpp>
@@ -310,6 +311,10 @@ boost::container::vector<token> lexer::run() {
 boost::container::vector<token> lex(const std::string& text, const qstring& file_name,
                                     const lexer_options& options) {
     return lexer(text, file_name, options).run();
+}
+
+boost::container::vector<token> lex(const fs::path& path, const lexer_options& options) {
+    return lex(path.read_text(), qstring(path.str()), options);
 }
 
 } // namespace corvane

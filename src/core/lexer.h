@@ -8,6 +8,10 @@
 
 namespace corvane {
 
+namespace fs {
+class path;
+}
+
 struct lexer_options {
     bool hash_comments = false;
 };
@@ -17,5 +21,8 @@ struct lexer_options {
 // Throws utf8::invalid_code_point for an escaped code point that is no valid one.
 boost::container::vector<token> lex(const std::string& text, const qstring& file_name,
                                     const lexer_options& options);
+// Lexes a file read as text; the path's text is the file name of its tokens and messages.
+// Whatever reading the file throws leaves this call.
+boost::container::vector<token> lex(const fs::path& path, const lexer_options& options);
 
 } // namespace corvane

@@ -1,6 +1,9 @@
 #include "core/lexer.h"
 
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
+#include "util/exception.h"
+#include "util/fs/path.h"
 
 #include <gtest/gtest.h>
 #include <utf8.h>
@@ -316,6 +319,36 @@ TEST(Lexer, MessagesNameTheFileAsGiven) {
     ASSERT_EQ(recorder.lines.size(), 1u);
     EXPECT_EQ(recorder.lines[0].second,
               "Lexer error in file \"dir/%s.txt\" at line 1, column 1: Unterminated string");
+}
+
+// A file is read as text (byte-order mark dropped, line ends made line feeds) and its
+// path's text names every token and message.
+TEST(Lexer, FilesAreReadAsTextAndNamedByTheirPath) {
+    const test::temp_folder folder;
+    folder.put("sub/a.txt", "\xEF\xBB\xBFname = 1 # note\r\n`  \"x\xC3\xA9\"\r\n");
+    const fs::path file = fs::path_from_native(folder.at("sub/a.txt"));
+    const qstring name(file.str());
+    ASSERT_EQ(name.str(), "ROOT" + folder.at("sub/a.txt"));
+
+    log_capture recorder;
+    lexer_options options;
+    options.hash_comments = true;
+    std::vector<tok> tokens;
+    for (const token& t : lex(file, options)) {
+        EXPECT_EQ(t.file, name);
+        tokens.push_back({t.type, t.text.str(), t.line, t.column});
+    }
+    EXPECT_EQ(tokens,
+              (std::vector<tok>{{W, "name", 1, 1}, {S, "=", 1, 6}, {W, "1", 1, 8}, {Q, "x\xC3\xA9", 2, 4}}));
+    EXPECT_EQ(recorder.lines,
+              (std::vector<std::pair<log_level, std::string>>{
+                  {log_level::error, "Lexer error in file \"" + name.str() +
+                                         "\" at line 2, column 1: Unrecognized character: ` (0x60)"}}));
+}
+
+TEST(Lexer, AFileThatCannotBeReadThrows) {
+    const test::temp_folder folder;
+    EXPECT_THROW(lex(fs::path_from_native(folder.at("missing.txt")), lexer_options()), file_not_found);
 }
 
 TEST(Token, PrintsKindTextAndPosition) {

@@ -2,12 +2,12 @@
 #include "util/fs/path.h"
 #include "util/project_config.h"
 
-#include "util/fs/fs_test_support.h"
+#include "support/user_folder.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <cstdlib>
-#include <optional>
+#include <iostream>
 
 namespace corvane {
 namespace {
@@ -21,38 +21,7 @@ template <typename T> bool report(const char* what, const T& got, const T& expec
     return false;
 }
 
-// The media library finds the preference folders below XDG_DATA_HOME.
-class user_folders : public fs::testing::temp_folder_test {
-protected:
-    user_folders() {
-        const char* const previous = std::getenv("XDG_DATA_HOME");
-        if (previous)
-            previous_ = previous;
-        setenv("XDG_DATA_HOME", folder().c_str(), 1);
-    }
-    ~user_folders() override {
-        if (previous_)
-            setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
-    }
-
-    // The per-user folder is fixed once per process, so these cases run in a freshly
-    // started copy of this program, which leaves by exit and so cleans up first.
-    template <typename Check> void in_fresh_process(Check check) {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        EXPECT_EXIT(std::exit(clean_up_after(check) ? 0 : 1), ::testing::ExitedWithCode(0), "");
-    }
-
-    template <typename Check> bool clean_up_after(Check check) {
-        const bool ok = check();
-        bfs::remove_all(folder());
-        return ok;
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
+using user_folders = test::user_folder_test;
 
 TEST_F(user_folders, the_preference_folder_is_made_below_the_organisation) {
     const std::string made = calculate_user_dir("Some Game");
