@@ -51,13 +51,14 @@ std::pair<SDL_Window*, SDL_GLContext> init_opengl(display_settings& settings) {
         log_error("Failed to open window.");
         BOOST_THROW_EXCEPTION(exception());
     }
-    SDL_GL_SetSwapInterval(1);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         SDL_DestroyWindow(window);
         log_error("Failed to create OpenGL context.");
         BOOST_THROW_EXCEPTION(exception());
     }
+    // The swap interval belongs to the current context, so it is asked for once there is one.
+    SDL_GL_SetSwapInterval(1);
     const GLenum glew = glewInit();
     if (glew != GLEW_OK) {
         SDL_GL_DeleteContext(context);
