@@ -195,7 +195,7 @@ TEST(BlockRasterizer, EveryKernelMatchesTheWalkAndTheReference) {
     pixel_source rng(21);
     for (const variant_entry& v : variants()) {
         for (int trial = 0; trial < 200; ++trial) {
-            shape_scene textured = shape_scene::random(rng, rng.between(1, 12), rng.between(1, 10));
+            shape_scene textured = shape_scene::random(rng, rng.between(1, 24), rng.between(1, 20));
             shape_scene untextured = textured;
             const vertex_quad q = random_block(rng, textured);
             const std::vector<walk::sample> samples = walk::block(q);

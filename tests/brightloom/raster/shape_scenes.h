@@ -56,7 +56,8 @@ struct sample {
     friend bool operator==(const sample&, const sample&) = default;
 };
 
-// Texel columns and rows are held within those the vertices span.
+// Texel columns and rows are held within those the vertices span, the largest position
+// exclusive.
 struct bounds {
     int u_first, u_last, v_first, v_last;
 
@@ -68,7 +69,8 @@ struct bounds {
             v0 = std::min<std::int64_t>(v0, vs[k].v);
             v1 = std::max<std::int64_t>(v1, vs[k].v);
         }
-        return bounds{whole(u0), whole(u1), whole(v0), whole(v1)};
+        return bounds{whole(u0), std::max(whole(u0), whole(u1 - 1)), whole(v0),
+                      std::max(whole(v0), whole(v1 - 1))};
     }
     sample at(int column, int row, std::int64_t u, std::int64_t v) const {
         return sample{column, row, std::clamp(whole(u), u_first, u_last),
@@ -234,9 +236,45 @@ struct shape_scene {
         return s;
     }
 
-    // A texture position anywhere in the texture, its exclusive far edges included.
+    // A texture position anywhere in the texture, its exclusive far edges included; often
+    // on a texel boundary, or a few 65536ths off one.
     vector<int, 2> texture_position(pixel_source& rng) const {
-        return vector<int, 2>(rng.between(0, texture_width * 65536), rng.between(0, texture_height * 65536));
+        const auto along = [&](int texels) {
+            const int boundary = rng.between(0, texels) * 65536;
+            switch (rng.below(3)) {
+            case 0:
+                return boundary;
+            case 1:
+                return std::clamp(boundary + rng.between(-3, 3), 0, texels * 65536);
+            default:
+                return rng.between(0, texels * 65536);
+            }
+        };
+        return vector<int, 2>(along(texture_width), along(texture_height));
+    }
+
+    // Texture positions at the corners: independent, or all within a few 65536ths of one
+    // point, so that rounding carries samples past them. The source they span is never
+    // empty on the texture's far edge (it would lie wholly outside the texture).
+    template <typename Vertices> void texture_corners(pixel_source& rng, Vertices& vs) const {
+        const bool close = rng.below(4) == 0;
+        const vector<int, 2> centre = texture_position(rng);
+        const auto near = [&](int c, int texels) {
+            return std::clamp(c + rng.between(-2, 2), 0, texels * 65536);
+        };
+        for (basic_vertex<int>& v : vs) {
+            const vector<int, 2> t =
+                close ? vector<int, 2>(near(centre.x, texture_width), near(centre.y, texture_height))
+                      : texture_position(rng);
+            v.u = t.x;
+            v.v = t.y;
+        }
+        if (std::all_of(vs.begin(), vs.end(),
+                        [&](const basic_vertex<int>& v) { return v.u == texture_width * 65536; }))
+            vs[0].u -= rng.between(1, 65536);
+        if (std::all_of(vs.begin(), vs.end(),
+                        [&](const basic_vertex<int>& v) { return v.v == texture_height * 65536; }))
+            vs[0].v -= rng.between(1, 65536);
     }
 
     shape_scene expected(const variant_entry& v, bool textured,
@@ -254,37 +292,42 @@ struct shape_scene {
     }
 };
 
-// A convex outline inside [0, width] x [0, height]: three or four points on an ellipse
-// (sometimes an axis-aligned rectangle on fractions of a pixel), in either winding and
-// starting at any of them, with random texture positions.
-inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const shape_scene& s) {
+// A convex outline inside the area (by default the buffers, [0, width] x [0, height]):
+// three or four points on an ellipse (sometimes an axis-aligned rectangle on quarters of a
+// pixel), in either winding and starting at any of them, with random texture positions.
+inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const shape_scene& s,
+                                                    const box<int, 2>& area) {
     std::vector<basic_vertex<int>> vs;
-    const double w = s.width, h = s.height;
+    const auto fraction = [&](double from, double to) {
+        return from + (to - from) * rng.between(0, 1000) / 1000.0;
+    };
+    const auto quarter = [&](int from, int to) { return rng.between(from * 4, to * 4) / 4.0; };
     if (rng.below(4) == 0) {
-        const double x0 = rng.between(0, s.width * 4) / 4.0, x1 = rng.between(0, s.width * 4) / 4.0;
-        const double y0 = rng.between(0, s.height * 4) / 4.0, y1 = rng.between(0, s.height * 4) / 4.0;
+        const double x0 = quarter(area.min.x, area.max.x), x1 = quarter(area.min.x, area.max.x);
+        const double y0 = quarter(area.min.y, area.max.y), y1 = quarter(area.min.y, area.max.y);
         vs = {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)};
     } else {
-        const double cx = rng.between(0, 1000) / 1000.0 * w, cy = rng.between(0, 1000) / 1000.0 * h;
-        const double rx = std::min(cx, w - cx) * rng.between(0, 1000) / 1000.0;
-        const double ry = std::min(cy, h - cy) * rng.between(0, 1000) / 1000.0;
+        const double cx = area.min.x + fraction(0.2, 0.8) * width(area);
+        const double cy = area.min.y + fraction(0.2, 0.8) * height(area);
+        const double rx = std::min(cx - area.min.x, area.max.x - cx) * fraction(0.3, 1);
+        const double ry = std::min(cy - area.min.y, area.max.y - cy) * fraction(0.3, 1);
         const int n = rng.between(3, 4);
         const double turn = 2 * 3.14159265358979 / n;
-        const double phase = rng.between(0, 1000) / 1000.0 * turn;
+        const double phase = fraction(0, turn);
         for (int k = 0; k < n; ++k) {
-            const double a = phase + k * turn + (rng.between(0, 1000) / 1000.0 - 0.5) * turn * 0.6;
+            const double a = phase + k * turn + fraction(-0.3, 0.3) * turn;
             vs.push_back(vertex(cx + rx * std::cos(a), cy + ry * std::sin(a)));
         }
     }
-    for (basic_vertex<int>& v : vs) {
-        const vector<int, 2> t = s.texture_position(rng);
-        v.u = t.x;
-        v.v = t.y;
-    }
+    s.texture_corners(rng, vs);
     if (rng.below(2))
         std::reverse(vs.begin(), vs.end());
     std::rotate(vs.begin(), vs.begin() + rng.below(int(vs.size())), vs.end());
     return vs;
+}
+
+inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const shape_scene& s) {
+    return random_convex(rng, s, make_box(0, 0, s.width, s.height));
 }
 
 // A block inside the buffers: whole-pixel rows, each side's x at the top and the bottom
@@ -292,7 +335,9 @@ inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const sha
 // it never falls left of it by more than rounding), random texture positions.
 inline vertex_quad random_block(pixel_source& rng, const shape_scene& s) {
     vertex_quad q;
-    const int y0 = rng.between(0, s.height), y1 = rng.between(0, s.height);
+    int y0 = rng.between(0, s.height), y1 = rng.between(0, s.height);
+    if (y1 < y0 && rng.below(4))
+        std::swap(y0, y1);
     const bool upright = rng.below(2) == 0;
     // Left and right x in the top row, then in the bottom row.
     int xs[4];
@@ -309,10 +354,8 @@ inline vertex_quad random_block(pixel_source& rng, const shape_scene& s) {
     for (int k = 0; k < 4; ++k) {
         q[std::size_t(k)].x = xs[k];
         q[std::size_t(k)].y = (k < 2 ? y0 : y1) * 65536 + (upright ? 0 : rng.between(0, 65535));
-        const vector<int, 2> t = s.texture_position(rng);
-        q[std::size_t(k)].u = t.x;
-        q[std::size_t(k)].v = t.y;
     }
+    s.texture_corners(rng, q);
     return q;
 }
 
