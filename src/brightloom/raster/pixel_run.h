@@ -72,9 +72,10 @@ private:
     int pitch;
 };
 
-// The texel columns and rows, first to last, that a shape may read: those its corners'
-// texture positions span. Every sample of a walk lies between its corners' positions but
-// for floored steps, which can carry it below the smallest.
+// The texel columns and rows, first to last, that a shape may read: the source its corners'
+// texture positions span, whose largest position is exclusive (a corner on it lies on the
+// texel boundary past the source). Floored steps can carry a sample below the smallest
+// position, and a step truncated to 0 can leave one on the largest; both lie outside.
 struct texel_range {
     int u_first = 0, u_last = 0, v_first = 0, v_last = 0;
 };
@@ -87,7 +88,10 @@ template <typename Vertex> texel_range spanned_texels(const Vertex* vertices, in
         v_min = std::min(v_min, vertices[k].v);
         v_max = std::max(v_max, vertices[k].v);
     }
-    return texel_range{integer_part(u_min), integer_part(u_max), integer_part(v_min), integer_part(v_max)};
+    // A source of no width keeps its one texel.
+    const auto last = [](int first, int max) { return std::max(first, int((std::int64_t(max) - 1) >> 16)); };
+    return texel_range{integer_part(u_min), last(integer_part(u_min), u_max), integer_part(v_min),
+                       last(integer_part(v_min), v_max)};
 }
 
 // A stepped walk whose texel column and row are moved to the nearest ones in the range when
