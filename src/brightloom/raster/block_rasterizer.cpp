@@ -26,11 +26,11 @@ template <bool Textured> struct block_edge {
         }
     }
 
-    void next_row() {
-        x = wrapping_add(x, x_step);
+    void next_rows(int rows) {
+        x = wrapping_add(x, wrapping_mul(rows, x_step));
         if constexpr (Textured) {
-            texture.x = wrapping_add(texture.x, texture_step.x);
-            texture.y = wrapping_add(texture.y, texture_step.y);
+            texture.x = wrapping_add(texture.x, wrapping_mul(rows, texture_step.x));
+            texture.y = wrapping_add(texture.y, wrapping_mul(rows, texture_step.y));
         }
     }
 
@@ -50,16 +50,23 @@ struct block_shape {
         if (rows <= 0)
             return;
         block_edge<textured> left(block[0], block[2], rows), right(block[1], block[3], rows);
-        const texel_range range = textured ? spanned_texels(block.data(), 4) : texel_range{};
-        for (int row = top; row < top + rows; ++row) {
+        const texture_reads reads = shape_reads(destination, pitch, block.data(), 4, top, top + rows - 1,
+                                                buffer_columns, source_pitch, sources...);
+        span_step<floor_div> steps;
+        // Upright edges of equal texture slope (every axis-aligned block) draw all rows
+        // together; others one by one.
+        const bool parallel =
+            left.x_step == 0 && right.x_step == 0 && left.texture_step == right.texture_step;
+        const int together = parallel ? rows : 1;
+        for (int row = top; row < top + rows; row += together) {
             const int first = integer_part(left.x);
             const int width = integer_part(right.x) - first;
             if (width > 0)
-                draw_span<Op, floor_div>(destination, light, pitch, source_pitch,
-                                         span{row, first, width, left.texture, right.texture}, buffer_columns,
-                                         range, sources...);
-            left.next_row();
-            right.next_row();
+                draw_spans<Op, floor_div>(destination, light, pitch,
+                                          span{row, first, width, left.texture, right.texture}, together,
+                                          left.texture_step, buffer_columns, reads, steps, sources...);
+            left.next_rows(together);
+            right.next_rows(together);
         }
     }
 };

@@ -29,14 +29,14 @@ constexpr int integer_part(int fixed) {
     return fixed >> 16;
 }
 
-// a / b rounded toward minus infinity, and toward zero; b is not 0. Only INT_MIN / -1
+// a / b rounded toward zero, and toward minus infinity; b is not 0. Only INT_MIN / -1
 // leaves the range, and wraps.
-constexpr int floor_div(int a, int b) {
-    const std::int64_t q = std::int64_t(a) / b;
-    return wrap(q * b != a && (a < 0) != (b < 0) ? q - 1 : q);
-}
 constexpr int trunc_div(int a, int b) {
-    return wrap(std::int64_t(a) / b);
+    return b == -1 ? wrapping_sub(0, a) : a / b;
+}
+constexpr int floor_div(int a, int b) {
+    const int q = trunc_div(a, b);
+    return b != -1 && q * b != a && (a < 0) != (b < 0) ? q - 1 : q;
 }
 
 } // namespace corvane::brightloom::raster

@@ -43,12 +43,18 @@ template <bool Textured> struct chain {
         }
     }
 
-    void next_row() {
-        x = wrapping_add(x, x_step);
+    void next_rows(int rows) {
+        x = wrapping_add(x, wrapping_mul(rows, x_step));
         if constexpr (Textured) {
-            texture.x = wrapping_add(texture.x, texture_step.x);
-            texture.y = wrapping_add(texture.y, texture_step.y);
+            texture.x = wrapping_add(texture.x, wrapping_mul(rows, texture_step.x));
+            texture.y = wrapping_add(texture.y, wrapping_mul(rows, texture_step.y));
         }
+    }
+
+    // Whether the rows of this edge and the other's share their columns and texture
+    // difference.
+    bool parallel_upright(const chain& other) const {
+        return x_step == 0 && other.x_step == 0 && texture_step == other.texture_step;
     }
 
     int vertex, end_row;
@@ -85,25 +91,34 @@ void walk_polygon(unsigned int* destination, const unsigned int* light, int pitc
         }
         return true;
     };
-    const texel_range range = textured ? spanned_texels(vertices, n) : texel_range{};
     const column_range columns{clip.min.x, clip.max.x};
+    int bottom = vertex_row(vertices[0]);
+    for (int k = 1; k < n; ++k)
+        bottom = std::max(bottom, vertex_row(vertices[k]));
+    const texture_reads reads =
+        shape_reads(destination, pitch, vertices, n, row, std::min(bottom, clip.max.y) - 1, columns,
+                    source_pitch, sources...);
+    span_step<trunc_div> steps;
     for (;;) {
         if (!advance(left, -1) || !advance(right, 1))
             return;
         const int rows = std::min({left.end_row, right.end_row, clip.max.y}) - row;
         if (rows <= 0)
             return;
-        for (const int end = row + rows; row < end; ++row) {
+        // Rows between upright edges of equal texture slope are drawn together; any others
+        // one by one.
+        const int together = left.parallel_upright(right) ? rows : 1;
+        for (const int end = row + rows; row < end; row += together) {
             const chain<textured>& from = left.x < right.x ? left : right;
             const chain<textured>& to = left.x < right.x ? right : left;
             const int first = integer_part(from.x);
             const int width = integer_part(to.x) - first;
             if (width > 0)
-                draw_span<Op, trunc_div>(destination, light, pitch, source_pitch,
-                                         span{row, first, width, from.texture, to.texture}, columns, range,
-                                         sources...);
-            left.next_row();
-            right.next_row();
+                draw_spans<Op, trunc_div>(destination, light, pitch,
+                                          span{row, first, width, from.texture, to.texture}, together,
+                                          left.texture_step, columns, reads, steps, sources...);
+            left.next_rows(together);
+            right.next_rows(together);
         }
     }
 }

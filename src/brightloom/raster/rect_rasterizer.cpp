@@ -22,8 +22,8 @@ struct rect_shape {
             return;
         for (int j = 0; j < size.y; ++j) {
             const std::ptrdiff_t row = std::ptrdiff_t(j) * pitch;
-            apply_run<Op>(destination + row, Op::reads == family::single ? nullptr : light + row, size.x,
-                          unit_walk{}, sources.shifted(j * source_pitch)...);
+            apply_unit_row<Op>(destination + row, Op::reads == family::single ? nullptr : light + row, size.x,
+                               sources.shifted(j * source_pitch)...);
         }
     }
 };

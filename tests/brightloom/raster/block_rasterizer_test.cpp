@@ -195,9 +195,14 @@ TEST(BlockRasterizer, EveryKernelMatchesTheWalkAndTheReference) {
     pixel_source rng(21);
     for (const variant_entry& v : variants()) {
         for (int trial = 0; trial < 200; ++trial) {
-            shape_scene textured = shape_scene::random(rng, rng.between(1, 24), rng.between(1, 20));
+            const bool bitmap = trial % 3 == 0;
+            shape_scene textured = bitmap ? bitmap_scene(rng) : random_scene(rng);
             shape_scene untextured = textured;
-            const vertex_quad q = random_block(rng, textured);
+            vertex_quad q = random_block(rng, textured);
+            if (bitmap) {
+                const std::vector<basic_vertex<int>> corners = bitmap_corners(rng, textured);
+                q = vertex_quad{corners[0], corners[1], corners[3], corners[2]};
+            }
             const std::vector<walk::sample> samples = walk::block(q);
             const shape_scene textured_expected = textured.expected(v, true, samples);
             const shape_scene untextured_expected = untextured.expected(v, false, samples);

@@ -176,11 +176,14 @@ TEST(ClippedPolygonRasterizer, EveryKernelDrawsTheUnclippedPixelsInsideTheBoxOnl
     pixel_source rng(42);
     for (const variant_entry& v : variants()) {
         for (int trial = 0; trial < 200; ++trial) {
-            shape_scene textured = shape_scene::random(rng, rng.between(1, 24), rng.between(1, 20));
+            const bool bitmap = trial % 3 == 0;
+            shape_scene textured = bitmap ? bitmap_scene(rng) : random_scene(rng);
             const int w = textured.width, h = textured.height;
-            const bool inside = rng.below(2) == 0;
-            const outline vs = random_convex(
-                rng, textured, inside ? make_box(0, 0, w, h) : make_box(-2 * w, -2 * h, 3 * w, 3 * h));
+            const bool inside = bitmap || rng.below(2) == 0;
+            const outline vs = bitmap ? any_start(rng, bitmap_corners(rng, textured))
+                                      : random_convex(rng, textured,
+                                                      inside ? make_box(0, 0, w, h)
+                                                             : make_box(-2 * w, -2 * h, 3 * w, 3 * h));
             const int x0 = rng.between(0, w), y0 = rng.between(0, h);
             const int x1 = rng.below(2) ? w : rng.between(x0, w), y1 = rng.below(2) ? h : rng.between(y0, h);
             const box<int, 2> clip = make_box(x0, y0, x1, y1);

@@ -218,9 +218,11 @@ TEST(PolygonRasterizer, EveryKernelMatchesTheWalkAndTheReference) {
     pixel_source rng(32);
     for (const variant_entry& v : variants()) {
         for (int trial = 0; trial < 200; ++trial) {
-            shape_scene textured = shape_scene::random(rng, rng.between(1, 24), rng.between(1, 20));
+            const bool bitmap = trial % 3 == 0;
+            shape_scene textured = bitmap ? bitmap_scene(rng) : random_scene(rng);
             shape_scene untextured = textured;
-            const outline vs = random_convex(rng, textured);
+            const outline vs =
+                bitmap ? any_start(rng, bitmap_corners(rng, textured)) : random_convex(rng, textured);
             const std::vector<walk::sample> samples = walk::polygon(vs, walk::everywhere);
             const shape_scene textured_expected = textured.expected(v, true, samples);
             const shape_scene untextured_expected = untextured.expected(v, false, samples);

@@ -221,14 +221,21 @@ struct shape_scene {
     std::vector<unsigned int> texture0, texture1;
     unsigned int color0 = 0, color1 = 0;
 
-    static shape_scene random(pixel_source& rng, int width, int height) {
+    // Random buffers of the size, and a random texture of the size given or, for 0, of a
+    // random size.
+    static shape_scene random(pixel_source& rng, int width, int height, int texture_width = 0,
+                              int texture_height = 0) {
         shape_scene s;
         s.width = width;
         s.height = height;
         s.color = rng.pixels(std::size_t(width * height));
         s.light = rng.lights(std::size_t(width * height));
-        s.texture_width = rng.between(1, 9);
-        s.texture_height = rng.between(1, 9);
+        s.texture_width = texture_width  ? texture_width
+                          : rng.below(2) ? rng.between(1, 9)
+                                         : rng.between(10, 40);
+        s.texture_height = texture_height ? texture_height
+                           : rng.below(2) ? rng.between(1, 9)
+                                          : rng.between(10, 40);
         s.texture0 = rng.pixels(std::size_t(s.texture_width * s.texture_height));
         s.texture1 = rng.partners(s.texture0);
         s.color0 = rng.pixel();
@@ -253,10 +260,42 @@ struct shape_scene {
         return vector<int, 2>(along(texture_width), along(texture_height));
     }
 
-    // Texture positions at the corners: independent, or all within a few 65536ths of one
-    // point, so that rounding carries samples past them. The source they span is never
-    // empty on the texture's far edge (it would lie wholly outside the texture).
+    // Texture positions that follow the positions as a bitmap drawn at a scale gives them:
+    // u = u0 + (x - least x) / k, mirrored or not, v alike, each k 1, 2 or 1/2; false when
+    // that source does not fit in the texture.
+    template <typename Vertices> bool mapped_corners(pixel_source& rng, Vertices& vs) const {
+        const auto axis = [&](int basic_vertex<int>::*position, int basic_vertex<int>::*texture, int texels) {
+            std::int64_t least = vs[0].*position, most = least;
+            for (const basic_vertex<int>& v : vs) {
+                least = std::min<std::int64_t>(least, v.*position);
+                most = std::max<std::int64_t>(most, v.*position);
+            }
+            const std::int64_t per_pixel[] = {65536, 32768, 131072};
+            const std::int64_t k = per_pixel[rng.below(3)];
+            const std::int64_t length = (most - least) * k / 65536,
+                               room = std::int64_t(texels) * 65536 - length;
+            if (room < 0)
+                return false;
+            const std::int64_t origin =
+                rng.below(2) ? rng.between(0, int(room / 65536)) * 65536 : rng.between(0, int(room));
+            const bool mirrored = rng.below(3) == 0;
+            for (basic_vertex<int>& v : vs) {
+                const std::int64_t along = (v.*position - least) * k / 65536;
+                v.*texture = int(origin + (mirrored ? length - along : along));
+            }
+            return true;
+        };
+        return axis(&basic_vertex<int>::x, &basic_vertex<int>::u, texture_width) &&
+               axis(&basic_vertex<int>::y, &basic_vertex<int>::v, texture_height);
+    }
+
+    // Texture positions at the corners: as a bitmap drawn at a scale gives them, independent,
+    // or all within a few 65536ths of one point, so that rounding carries samples past
+    // them. The source they span is never empty on the texture's far edge (it would lie
+    // wholly outside the texture).
     template <typename Vertices> void texture_corners(pixel_source& rng, Vertices& vs) const {
+        if (rng.below(2) == 0 && mapped_corners(rng, vs))
+            return;
         const bool close = rng.below(4) == 0;
         const vector<int, 2> centre = texture_position(rng);
         const auto near = [&](int c, int texels) {
@@ -292,9 +331,42 @@ struct shape_scene {
     }
 };
 
+// Buffers mostly a few pixels wide, sometimes wider than a gathered chunk of a row.
+inline shape_scene random_scene(pixel_source& rng) {
+    const int width = rng.below(6) == 0 ? rng.between(60, 160) : rng.between(1, 24);
+    return shape_scene::random(rng, width, rng.between(1, 20));
+}
+
+// The outline in either winding, starting at any of its vertices.
+inline std::vector<basic_vertex<int>> any_start(pixel_source& rng, std::vector<basic_vertex<int>> vs) {
+    if (rng.below(2))
+        std::reverse(vs.begin(), vs.end());
+    std::rotate(vs.begin(), vs.begin() + rng.below(int(vs.size())), vs.end());
+    return vs;
+}
+
+// Buffers for a bitmap section drawn at scale 1, 2 or 1/2, rows up to 160 pixels, with a
+// texture large enough for any of them.
+inline shape_scene bitmap_scene(pixel_source& rng) {
+    const int width = rng.below(3) == 0 ? rng.between(60, 160) : rng.between(1, 24),
+              height = rng.between(1, 12);
+    return shape_scene::random(rng, width, height, 2 * width + 3, 2 * height + 3);
+}
+
+// The corners of a destination box on whole pixels inside a bitmap scene's buffers, listed
+// top-left, top-right, bottom-right, bottom-left, with source positions as the bitmap
+// drawn at a scale gives them (outline order; the block takes them as 0, 1, 3, 2).
+inline std::vector<basic_vertex<int>> bitmap_corners(pixel_source& rng, const shape_scene& s) {
+    const int x0 = rng.between(0, s.width - 1), x1 = rng.between(x0 + 1, s.width);
+    const int y0 = rng.between(0, s.height - 1), y1 = rng.between(y0 + 1, s.height);
+    std::vector<basic_vertex<int>> vs = {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)};
+    s.mapped_corners(rng, vs);
+    return vs;
+}
+
 // A convex outline inside the area (by default the buffers, [0, width] x [0, height]):
-// three or four points on an ellipse (sometimes an axis-aligned rectangle on quarters of a
-// pixel), in either winding and starting at any of them, with random texture positions.
+// three or four points on an ellipse or an axis-aligned rectangle on whole pixels or
+// quarters of one, in either winding and starting at any of them, with random texture positions.
 inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const shape_scene& s,
                                                     const box<int, 2>& area) {
     std::vector<basic_vertex<int>> vs;
@@ -303,6 +375,10 @@ inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const sha
     };
     const auto quarter = [&](int from, int to) { return rng.between(from * 4, to * 4) / 4.0; };
     if (rng.below(4) == 0) {
+        const int x0 = rng.between(area.min.x, area.max.x), x1 = rng.between(area.min.x, area.max.x);
+        const int y0 = rng.between(area.min.y, area.max.y), y1 = rng.between(area.min.y, area.max.y);
+        vs = {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)};
+    } else if (rng.below(3) == 0) {
         const double x0 = quarter(area.min.x, area.max.x), x1 = quarter(area.min.x, area.max.x);
         const double y0 = quarter(area.min.y, area.max.y), y1 = quarter(area.min.y, area.max.y);
         vs = {vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1)};
@@ -320,10 +396,7 @@ inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const sha
         }
     }
     s.texture_corners(rng, vs);
-    if (rng.below(2))
-        std::reverse(vs.begin(), vs.end());
-    std::rotate(vs.begin(), vs.begin() + rng.below(int(vs.size())), vs.end());
-    return vs;
+    return any_start(rng, vs);
 }
 
 inline std::vector<basic_vertex<int>> random_convex(pixel_source& rng, const shape_scene& s) {
