@@ -92,28 +92,21 @@ void draw_spans(unsigned int* destination, const unsigned int* light, int pitch,
             return vector<int, 2>(wrapping_add(start.x, wrapping_mul(r, row_step.x)),
                                   wrapping_add(start.y, wrapping_mul(r, row_step.y)));
         };
-        // Rows along one texture row, at scale 1 or 2, whose samples all lie in the range
+        // Rows along one texture row at scale 1, 2 or 4 whose samples all lie in the range
         // (they lie on a plane, so its corners decide) and apart from the buffer go straight
         // to their row operation.
-        const bool direct = reads.apart_from_buffer && step.y == 0 &&
-                            (step.x == 65536 || (step.x == 32768 && four<Op>::defined)) &&
+        const bool direct = reads.apart_from_buffer && upright_step<Op>(step) &&
                             sample_extent::of(start, step, count).inside(reads.range) &&
                             sample_extent::of(start_of(rows - 1), step, count).inside(reads.range);
         for (int r = 0; r < rows; ++r) {
             const vector<int, 2> at = start_of(r);
-            if (!direct) {
+            if (direct)
+                apply_upright_row<Op>(destination + row_at(r), light_at(r), count, step.x,
+                                      wrapping_add(at.x, half(step.x)),
+                                      (sources.at + integer_part(at.y) * reads.pitch)...);
+            else
                 apply_textured_run<Op>(destination + row_at(r), light_at(r), count, reads, at, step,
                                        sources...);
-                continue;
-            }
-            const int texel_row = integer_part(at.y) * reads.pitch;
-            const int u = wrapping_add(at.x, half(step.x));
-            if (step.x == 65536)
-                apply_row<Op>(destination + row_at(r), light_at(r), count,
-                              (sources.at + (texel_row + integer_part(u)))...);
-            else
-                apply_doubled<Op>(destination + row_at(r), light_at(r), count, integer_part(u),
-                                  (u & 0x8000) != 0, (sources.at + texel_row)...);
         }
     } else {
         for (int r = 0; r < rows; ++r)
