@@ -188,18 +188,19 @@ struct texture_reads {
     bool apart_from_buffer = false;
 };
 
-// The texture reads of a shape that may draw the pixels in columns and rows `pixels`
-// (inclusive) of the buffer, rows `pitch` apart, from the textures' texel (0, 0).
+// The texture reads of a shape that may draw the pixels of the box `pixels` of the buffer,
+// rows `pitch` apart, from the textures' texel (0, 0).
 template <typename... Textures>
 texture_reads reads_for(const unsigned int* buffer, int pitch, const box<int, 2>& pixels, int source_pitch,
                         const texel_range& range, Textures... textures) {
+    // The first and the last word of the rows r0 to r1 and columns c0 to c1.
     const auto words = [](std::int64_t row_pitch, std::int64_t r0, std::int64_t r1, std::int64_t c0,
                           std::int64_t c1, std::int64_t& low, std::int64_t& high) {
         low = std::min(r0 * row_pitch, r1 * row_pitch) + c0;
         high = std::max(r0 * row_pitch, r1 * row_pitch) + c1;
     };
     std::int64_t buffer_low, buffer_high, texel_low, texel_high;
-    words(pitch, pixels.min.y, pixels.max.y, pixels.min.x, pixels.max.x, buffer_low, buffer_high);
+    words(pitch, pixels.min.y, pixels.max.y - 1, pixels.min.x, pixels.max.x - 1, buffer_low, buffer_high);
     words(source_pitch, range.v_first, range.v_last, range.u_first, range.u_last, texel_low, texel_high);
     const auto apart_from = [&](const unsigned int* texture) {
         const std::int64_t shift =
@@ -207,7 +208,7 @@ texture_reads reads_for(const unsigned int* buffer, int pitch, const box<int, 2>
             std::intptr_t(sizeof(unsigned int));
         return shift + texel_low > buffer_high || shift + texel_high < buffer_low;
     };
-    return texture_reads{source_pitch, range, (apart_from(textures) && ...)};
+    return texture_reads{source_pitch, range, pixels.empty() || (apart_from(textures) && ...)};
 }
 
 // Applies Op to pixels 0 to n - 1 of the destination run, left to right. The light run is

@@ -26,12 +26,12 @@ struct column_range {
 // Columns left of the buffer are never written; its width is the caller's to keep.
 constexpr column_range buffer_columns{0, INT_MAX};
 
-// The texture reads of a shape with these vertices drawn in rows first_row to last_row
+// The texture reads of a shape with these vertices drawn in rows first_row to end_row - 1
 // and within the columns: the texels its vertices span, and whether they lie apart from
 // the pixels it may draw (its vertices' columns, widened for edges rounded past them).
 template <typename Vertex, typename... Sources>
 texture_reads shape_reads(const unsigned int* destination, int pitch, const Vertex* vertices, int n,
-                          int first_row, int last_row, column_range columns, int source_pitch,
+                          int first_row, int end_row, column_range columns, int source_pitch,
                           Sources... sources) {
     if constexpr (!(Sources::textured && ...)) {
         return texture_reads{};
@@ -42,8 +42,8 @@ texture_reads shape_reads(const unsigned int* destination, int pitch, const Vert
             x_max = std::max(x_max, vertices[k].x);
         }
         const int first_column = std::max(integer_part(x_min) - 2, columns.first);
-        const int last_column = std::min(integer_part(x_max), columns.end - 1);
-        return reads_for(destination, pitch, make_box(first_column, first_row, last_column, last_row),
+        const int end_column = std::min(std::int64_t(integer_part(x_max)) + 1, std::int64_t(columns.end));
+        return reads_for(destination, pitch, make_box(first_column, first_row, int(end_column), end_row),
                          source_pitch, spanned_texels(vertices, n), sources.at...);
     }
 }

@@ -331,6 +331,28 @@ struct shape_scene {
     }
 };
 
+// Premultiplied pixels only: blends of them stay premultiplied, so they can be drawn onto
+// themselves again.
+inline std::vector<unsigned int> premultiplied_pixels(pixel_source& rng, std::size_t n) {
+    std::vector<unsigned int> v(n);
+    for (unsigned int& p : v)
+        p = rng.colour_bytes(rng.transparency());
+    return v;
+}
+
+// The colour buffer after a single-source variant that writes it drew the samples in order
+// from texels in the same buffer (rows `width` apart), each read just before its pixel is
+// written.
+inline std::vector<unsigned int> drawn_onto_itself(std::vector<unsigned int> buffer, int width,
+                                                   const variant_entry& v,
+                                                   const std::vector<walk::sample>& samples) {
+    for (const walk::sample& s : samples) {
+        unsigned int& d = buffer[std::size_t(s.row * width + s.column)];
+        d = v.op(d, 0, buffer[std::size_t(s.v * width + s.u)], 0);
+    }
+    return buffer;
+}
+
 // Buffers mostly a few pixels wide, sometimes wider than a gathered chunk of a row.
 inline shape_scene random_scene(pixel_source& rng) {
     const int width = rng.below(6) == 0 ? rng.between(60, 160) : rng.between(1, 24);
