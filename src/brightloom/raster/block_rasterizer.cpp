@@ -50,7 +50,7 @@ struct block_shape {
         if (rows <= 0)
             return;
         block_edge<textured> left(block[0], block[2], rows), right(block[1], block[3], rows);
-        const texture_reads reads = shape_reads(destination, pitch, block.data(), 4, top, top + rows - 1,
+        const texture_reads reads = shape_reads(destination, pitch, block.data(), 4, top, top + rows,
                                                 buffer_columns, source_pitch, sources...);
         span_step<floor_div> steps;
         // Upright edges of equal texture slope (every axis-aligned block) draw all rows

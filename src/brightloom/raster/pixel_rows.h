@@ -41,9 +41,9 @@ inline __m128i transparency(__m128i p) {
     return _mm_srli_epi32(p, 24);
 }
 
-// x / 255 for every 16-bit x up to 65534: (x + 1 + (x >> 8)) >> 8.
+// x / 255 for every 16-bit x: (x * 0x8081) >> 23, exact over the whole range.
 inline __m128i div255(__m128i x) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7);
 }
 
 // The four 16-bit lanes of pixels 0 and 1 (low) or 2 and 3 (high) of a word per pixel
@@ -98,13 +98,14 @@ template <> struct four<normal_transparent> : four_defined {
         return sse2::select(_mm_cmpeq_epi32(s, sse2::words(transparent_pixel)), d, s);
     }
 };
-// S + D * t / 255 (one 32-bit addition, as the per-pixel form), D where t is 255; t = 0
-// gives S.
+// S + D * t / 255 (one 32-bit addition, as the per-pixel form). A source with t = 255
+// adds none of its colour bits, so that D * 255 / 255 leaves D as it was; t = 0 gives S.
 template <> struct four<normal_translucent> : four_defined {
     static __m128i apply(__m128i d, __m128i s) {
         const __m128i t = sse2::transparency(s);
-        const __m128i blended = _mm_add_epi32(sse2::colour_bytes(s), sse2::scale_bytes(d, t));
-        return sse2::select(_mm_cmpeq_epi32(t, sse2::words(255)), d, blended);
+        const __m128i dropped =
+            _mm_or_si128(_mm_cmpeq_epi32(t, sse2::words(255)), sse2::words(transparent_pixel));
+        return _mm_add_epi32(_mm_andnot_si128(dropped, s), sse2::scale_bytes(d, t));
     }
 };
 template <> struct four<additive> : four_defined {
@@ -128,14 +129,15 @@ template <> struct four<set_light_transparent> : four_defined {
 };
 template <> struct four<set_light_translucent> : four<normal_translucent> {};
 
-// The unlit source's transparency t decides: D where t is 255; otherwise one division over
-// D * t + Li * L + U * (255 - L) per channel and D.T * t / 255, which is the light mix for
-// t = 0 and agrees with the whole-word shortcuts for the premultiplied sources of a texture
-// pair (equal transparency bytes).
+// One division per channel over D * t + Li * L + U * (255 - L), with t the unlit source's
+// transparency, and D.T * t / 255: the light mix for t = 0, agreeing with the whole-word
+// shortcuts for the premultiplied sources of a texture pair (equal transparency bytes).
+// Sources with t = 255 add none of their colour bits, so that D * 255 / 255 leaves D.
 template <> struct four<dual_translucent> : four_defined {
     static __m128i apply(__m128i d, __m128i l, __m128i u, __m128i li) {
         const __m128i t = sse2::transparency(u);
-        return sse2::select(_mm_cmpeq_epi32(t, sse2::words(255)), d, sse2::lit_blend(d, l, u, li, t));
+        const __m128i clear = _mm_cmpeq_epi32(t, sse2::words(255));
+        return sse2::lit_blend(d, l, _mm_andnot_si128(clear, u), _mm_andnot_si128(clear, li), t);
     }
 };
 // Over black carrying the lit source's transparency.
@@ -193,32 +195,38 @@ inline void apply_row(unsigned int* destination, const unsigned int* light_row, 
     }
 }
 
-// Op over pixels 0 to n - 1 of a row at scale 2: pixel k takes texel k / 2 of each source.
-template <typename Op, typename... Sources>
-inline void apply_doubled_row(unsigned int* destination, const unsigned int* light_row, int n,
-                              Sources... sources) {
+// Op over pixels 0 to n - 1 of a row at scale 2 or 4: pixel k takes texel k / Repeat of
+// each source.
+template <int Repeat, typename Op, typename... Sources>
+inline void apply_repeated_row(unsigned int* destination, const unsigned int* light_row, int n,
+                               Sources... sources) {
+    static_assert(Repeat == 2 || Repeat == 4);
     int k = 0;
 #if defined(__SSE2__)
     if constexpr (four<Op>::defined) {
-        const auto doubled = [](const unsigned int* source, int k) {
-            const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + k / 2));
-            return _mm_unpacklo_epi32(pair, pair);
+        const auto repeated = [](const unsigned int* source, int k) {
+            if constexpr (Repeat == 2) {
+                const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + k / 2));
+                return _mm_unpacklo_epi32(pair, pair);
+            } else {
+                return sse2::words(source[k / 4]);
+            }
         };
         for (; k + 4 <= n; k += 4) {
             const __m128i d = sse2::load(destination + k);
             if constexpr (Op::reads == family::single)
-                sse2::store(destination + k, four<Op>::apply(d, doubled(sources, k)...));
+                sse2::store(destination + k, four<Op>::apply(d, repeated(sources, k)...));
             else
                 sse2::store(destination + k,
-                            four<Op>::apply(d, sse2::load(light_row + k), doubled(sources, k)...));
+                            four<Op>::apply(d, sse2::load(light_row + k), repeated(sources, k)...));
         }
     }
 #endif
     for (; k < n; ++k) {
         if constexpr (Op::reads == family::single)
-            Op::apply(destination[k], sources[k / 2]...);
+            Op::apply(destination[k], sources[k / Repeat]...);
         else
-            Op::apply(destination[k], light_row[k], sources[k / 2]...);
+            Op::apply(destination[k], light_row[k], sources[k / Repeat]...);
     }
 }
 

@@ -188,18 +188,19 @@ struct texture_reads {
     bool apart_from_buffer = false;
 };
 
-// The texture reads of a shape that may draw the pixels in columns and rows `pixels`
-// (inclusive) of the buffer, rows `pitch` apart, from the textures' texel (0, 0).
+// The texture reads of a shape that may draw the pixels of the box `pixels` of the buffer,
+// rows `pitch` apart, from the textures' texel (0, 0).
 template <typename... Textures>
 texture_reads reads_for(const unsigned int* buffer, int pitch, const box<int, 2>& pixels, int source_pitch,
                         const texel_range& range, Textures... textures) {
+    // The first and the last word of the rows r0 to r1 and columns c0 to c1.
     const auto words = [](std::int64_t row_pitch, std::int64_t r0, std::int64_t r1, std::int64_t c0,
                           std::int64_t c1, std::int64_t& low, std::int64_t& high) {
         low = std::min(r0 * row_pitch, r1 * row_pitch) + c0;
         high = std::max(r0 * row_pitch, r1 * row_pitch) + c1;
     };
     std::int64_t buffer_low, buffer_high, texel_low, texel_high;
-    words(pitch, pixels.min.y, pixels.max.y, pixels.min.x, pixels.max.x, buffer_low, buffer_high);
+    words(pitch, pixels.min.y, pixels.max.y - 1, pixels.min.x, pixels.max.x - 1, buffer_low, buffer_high);
     words(source_pitch, range.v_first, range.v_last, range.u_first, range.u_last, texel_low, texel_high);
     const auto apart_from = [&](const unsigned int* texture) {
         const std::int64_t shift =
@@ -207,7 +208,7 @@ texture_reads reads_for(const unsigned int* buffer, int pitch, const box<int, 2>
             std::intptr_t(sizeof(unsigned int));
         return shift + texel_low > buffer_high || shift + texel_high < buffer_low;
     };
-    return texture_reads{source_pitch, range, (apart_from(textures) && ...)};
+    return texture_reads{source_pitch, range, pixels.empty() || (apart_from(textures) && ...)};
 }
 
 // Applies Op to pixels 0 to n - 1 of the destination run, left to right. The light run is
@@ -272,19 +273,47 @@ inline void apply_gathered(unsigned int* destination, const unsigned int* light_
     }
 }
 
-// Op along a row at scale 2 whose texels lie apart from the destination: the texels from
-// `column` each under two pixels, but the first under one when `odd`.
-template <typename Op, typename... Sources>
-inline void apply_doubled(unsigned int* destination, const unsigned int* light_run, int n, int column,
-                          bool odd, Sources... sources) {
-    if (odd && n > 0) {
-        apply_row<Op>(destination, light_run, 1, (sources + column)...);
-        ++destination;
-        light_run = Op::reads == family::single ? nullptr : light_run + 1;
-        --n;
-        ++column;
+// Whether a run with this step goes along one texture row at scale 1, or at scale 2 or 4
+// for an operation with a four-pixel form: the cases apply_upright_row draws.
+template <typename Op> constexpr bool upright_step(vector<int, 2> step) {
+    return step.y == 0 && (step.x == 65536 || ((step.x == 32768 || step.x == 16384) && four<Op>::defined));
+}
+
+template <int Repeat, typename Op, typename... Sources>
+inline void apply_scaled_row(unsigned int* destination, const unsigned int* light_run, int n, int u,
+                             Sources... sources) {
+    int column = integer_part(u);
+    if constexpr (Repeat == 1) {
+        apply_row<Op>(destination, light_run, n, (sources + column)...);
+    } else {
+        // The pixels left on the first texel, then whole groups of Repeat.
+        const int lead = std::min(n, Repeat - (u & 0xFFFF) / (65536 / Repeat));
+        if (lead < Repeat) {
+            for (int k = 0; k < lead; ++k)
+                apply_row<Op>(destination + k, Op::reads == family::single ? nullptr : light_run + k, 1,
+                              (sources + column)...);
+            destination += lead;
+            light_run = Op::reads == family::single ? nullptr : light_run + lead;
+            n -= lead;
+            ++column;
+        }
+        apply_repeated_row<Repeat, Op>(destination, light_run, n, (sources + column)...);
     }
-    apply_doubled_row<Op>(destination, light_run, n, (sources + column)...);
+}
+
+// Op along a run of n pixels with an upright step (upright_step) whose texels lie apart
+// from the destination: pixel 0 samples u (16.16) in the rows the sources point to.
+template <typename Op, typename... Sources>
+inline void apply_upright_row(unsigned int* destination, const unsigned int* light_run, int n, int step_x,
+                              int u, Sources... rows) {
+    if (step_x == 65536)
+        apply_scaled_row<1, Op>(destination, light_run, n, u, rows...);
+    else if constexpr (four<Op>::defined) {
+        if (step_x == 32768)
+            apply_scaled_row<2, Op>(destination, light_run, n, u, rows...);
+        else
+            apply_scaled_row<4, Op>(destination, light_run, n, u, rows...);
+    }
 }
 
 // Applies Op along n pixels whose samples start at `start` and move by `step` (16.16), the
@@ -313,11 +342,9 @@ inline void apply_textured_run(unsigned int* destination, const unsigned int* li
         return;
     }
     const int row = int(extent.v_first) * source_pitch;
-    if (step.x == 65536)
-        apply_row<Op>(destination, light_run, n, (sources.at + (row + int(extent.u_first)))...);
-    else if (step.x == 32768 && four<Op>::defined)
-        apply_doubled<Op>(destination, light_run, n, int(extent.u_first),
-                          (wrapping_add(start.x, half(step.x)) & 0x8000) != 0, (sources.at + row)...);
+    if (upright_step<Op>(step))
+        apply_upright_row<Op>(destination, light_run, n, step.x, wrapping_add(start.x, half(step.x)),
+                              (sources.at + row)...);
     else
         apply_gathered<Op>(destination, light_run, n, row_walk(start.x, step.x), sources.shifted(row)...);
 }

@@ -95,9 +95,8 @@ void walk_polygon(unsigned int* destination, const unsigned int* light, int pitc
     int bottom = vertex_row(vertices[0]);
     for (int k = 1; k < n; ++k)
         bottom = std::max(bottom, vertex_row(vertices[k]));
-    const texture_reads reads =
-        shape_reads(destination, pitch, vertices, n, row, std::min(bottom, clip.max.y) - 1, columns,
-                    source_pitch, sources...);
+    const texture_reads reads = shape_reads(destination, pitch, vertices, n, row,
+                                            std::min(bottom, clip.max.y), columns, source_pitch, sources...);
     span_step<trunc_div> steps;
     for (;;) {
         if (!advance(left, -1) || !advance(right, 1))

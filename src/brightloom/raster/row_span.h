@@ -26,12 +26,12 @@ struct column_range {
 // Columns left of the buffer are never written; its width is the caller's to keep.
 constexpr column_range buffer_columns{0, INT_MAX};
 
-// The texture reads of a shape with these vertices drawn in rows first_row to last_row
+// The texture reads of a shape with these vertices drawn in rows first_row to end_row - 1
 // and within the columns: the texels its vertices span, and whether they lie apart from
 // the pixels it may draw (its vertices' columns, widened for edges rounded past them).
 template <typename Vertex, typename... Sources>
 texture_reads shape_reads(const unsigned int* destination, int pitch, const Vertex* vertices, int n,
-                          int first_row, int last_row, column_range columns, int source_pitch,
+                          int first_row, int end_row, column_range columns, int source_pitch,
                           Sources... sources) {
     if constexpr (!(Sources::textured && ...)) {
         return texture_reads{};
@@ -42,8 +42,8 @@ texture_reads shape_reads(const unsigned int* destination, int pitch, const Vert
             x_max = std::max(x_max, vertices[k].x);
         }
         const int first_column = std::max(integer_part(x_min) - 2, columns.first);
-        const int last_column = std::min(integer_part(x_max), columns.end - 1);
-        return reads_for(destination, pitch, make_box(first_column, first_row, last_column, last_row),
+        const int end_column = std::min(std::int64_t(integer_part(x_max)) + 1, std::int64_t(columns.end));
+        return reads_for(destination, pitch, make_box(first_column, first_row, int(end_column), end_row),
                          source_pitch, spanned_texels(vertices, n), sources.at...);
     }
 }
@@ -92,28 +92,21 @@ void draw_spans(unsigned int* destination, const unsigned int* light, int pitch,
             return vector<int, 2>(wrapping_add(start.x, wrapping_mul(r, row_step.x)),
                                   wrapping_add(start.y, wrapping_mul(r, row_step.y)));
         };
-        // Rows along one texture row, at scale 1 or 2, whose samples all lie in the range
+        // Rows along one texture row at scale 1, 2 or 4 whose samples all lie in the range
         // (they lie on a plane, so its corners decide) and apart from the buffer go straight
         // to their row operation.
-        const bool direct = reads.apart_from_buffer && step.y == 0 &&
-                            (step.x == 65536 || (step.x == 32768 && four<Op>::defined)) &&
+        const bool direct = reads.apart_from_buffer && upright_step<Op>(step) &&
                             sample_extent::of(start, step, count).inside(reads.range) &&
                             sample_extent::of(start_of(rows - 1), step, count).inside(reads.range);
         for (int r = 0; r < rows; ++r) {
             const vector<int, 2> at = start_of(r);
-            if (!direct) {
+            if (direct)
+                apply_upright_row<Op>(destination + row_at(r), light_at(r), count, step.x,
+                                      wrapping_add(at.x, half(step.x)),
+                                      (sources.at + integer_part(at.y) * reads.pitch)...);
+            else
                 apply_textured_run<Op>(destination + row_at(r), light_at(r), count, reads, at, step,
                                        sources...);
-                continue;
-            }
-            const int texel_row = integer_part(at.y) * reads.pitch;
-            const int u = wrapping_add(at.x, half(step.x));
-            if (step.x == 65536)
-                apply_row<Op>(destination + row_at(r), light_at(r), count,
-                              (sources.at + (texel_row + integer_part(u)))...);
-            else
-                apply_doubled<Op>(destination + row_at(r), light_at(r), count, integer_part(u),
-                                  (u & 0x8000) != 0, (sources.at + texel_row)...);
         }
     } else {
         for (int r = 0; r < rows; ++r)

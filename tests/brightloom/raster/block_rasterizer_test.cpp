@@ -220,6 +220,26 @@ TEST(BlockRasterizer, EveryKernelMatchesTheWalkAndTheReference) {
     }
 }
 
+// A block drawn from the buffer it draws into reads each texel just before its pixel is
+// written, whether the texels lie ahead of or behind the pixels, at scale 1 and 2.
+TEST(BlockRasterizer, TexelsInTheDrawnBufferAreReadPixelByPixel) {
+    pixel_source rng(23);
+    for (const raster::variant id :
+         {raster::variant::normal_opaque, raster::variant::normal_translucent, raster::variant::additive})
+        for (const auto& [scale, shift] :
+             {std::pair{1, 1}, std::pair{1, -1}, std::pair{2, 3}, std::pair{2, -5}}) {
+            const int width = 24, height = 4;
+            std::vector<unsigned int> buffer = premultiplied_pixels(rng, std::size_t(width * height));
+            // Source columns 6 to 14 drawn at the scale from column 6 + shift.
+            const vertex_quad q = upright(6 + shift, 1, 6 + shift + 8 * scale, 3, 6, 1, 14, 3);
+            const std::vector<unsigned int> expected =
+                drawn_onto_itself(buffer, width, entry_of(id), walk::block(q));
+            entry_of(id).textured_block(buffer.data(), nullptr, width, buffer.data(), buffer.data(), width,
+                                        q);
+            EXPECT_EQ(buffer, expected) << entry_of(id).name << " scale " << scale << " shift " << shift;
+        }
+}
+
 bitmap_data numbered_bitmap(int w, int h) {
     bitmap_data b(vector<int, 2>(w, h));
     b.alloc_pixels();

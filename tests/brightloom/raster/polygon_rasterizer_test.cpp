@@ -214,6 +214,25 @@ TEST(PolygonRasterizer, NoColumnLeftOfTheBuffer) {
     }
 }
 
+// A quad drawn from the buffer it draws into reads each texel just before its pixel is
+// written, whether the texels lie ahead of or behind the pixels, at scale 1 and 2.
+TEST(PolygonRasterizer, TexelsInTheDrawnBufferAreReadPixelByPixel) {
+    pixel_source rng(33);
+    for (const raster::variant id :
+         {raster::variant::normal_opaque, raster::variant::normal_translucent, raster::variant::additive})
+        for (const auto& [scale, shift] :
+             {std::pair{1, 1}, std::pair{1, -1}, std::pair{2, 3}, std::pair{2, -5}}) {
+            const int width = 24, height = 4;
+            std::vector<unsigned int> buffer = premultiplied_pixels(rng, std::size_t(width * height));
+            const outline vs = quad(6 + shift, 1, 6 + shift + 8 * scale, 3, 6, 1, 14, 3);
+            const std::vector<unsigned int> expected =
+                drawn_onto_itself(buffer, width, entry_of(id), walk::polygon(vs, walk::everywhere));
+            entry_of(id).textured_polygon(buffer.data(), nullptr, width, buffer.data(), buffer.data(), width,
+                                          vs.data(), 4);
+            EXPECT_EQ(buffer, expected) << entry_of(id).name << " scale " << scale << " shift " << shift;
+        }
+}
+
 TEST(PolygonRasterizer, EveryKernelMatchesTheWalkAndTheReference) {
     pixel_source rng(32);
     for (const variant_entry& v : variants()) {

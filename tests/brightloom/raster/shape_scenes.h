@@ -261,8 +261,8 @@ struct shape_scene {
     }
 
     // Texture positions that follow the positions as a bitmap drawn at a scale gives them:
-    // u = u0 + (x - least x) / k, mirrored or not, v alike, each k 1, 2 or 1/2; false when
-    // that source does not fit in the texture.
+    // u = u0 + (x - least x) / k, mirrored or not, v alike, each k 1, 2, 4 or 1/2; false
+    // when that source does not fit in the texture.
     template <typename Vertices> bool mapped_corners(pixel_source& rng, Vertices& vs) const {
         const auto axis = [&](int basic_vertex<int>::*position, int basic_vertex<int>::*texture, int texels) {
             std::int64_t least = vs[0].*position, most = least;
@@ -270,8 +270,8 @@ struct shape_scene {
                 least = std::min<std::int64_t>(least, v.*position);
                 most = std::max<std::int64_t>(most, v.*position);
             }
-            const std::int64_t per_pixel[] = {65536, 32768, 131072};
-            const std::int64_t k = per_pixel[rng.below(3)];
+            const std::int64_t per_pixel[] = {65536, 32768, 16384, 131072};
+            const std::int64_t k = per_pixel[rng.below(4)];
             const std::int64_t length = (most - least) * k / 65536,
                                room = std::int64_t(texels) * 65536 - length;
             if (room < 0)
@@ -331,6 +331,28 @@ struct shape_scene {
     }
 };
 
+// Premultiplied pixels only: blends of them stay premultiplied, so they can be drawn onto
+// themselves again.
+inline std::vector<unsigned int> premultiplied_pixels(pixel_source& rng, std::size_t n) {
+    std::vector<unsigned int> v(n);
+    for (unsigned int& p : v)
+        p = rng.colour_bytes(rng.transparency());
+    return v;
+}
+
+// The colour buffer after a single-source variant that writes it drew the samples in order
+// from texels in the same buffer (rows `width` apart), each read just before its pixel is
+// written.
+inline std::vector<unsigned int> drawn_onto_itself(std::vector<unsigned int> buffer, int width,
+                                                   const variant_entry& v,
+                                                   const std::vector<walk::sample>& samples) {
+    for (const walk::sample& s : samples) {
+        unsigned int& d = buffer[std::size_t(s.row * width + s.column)];
+        d = v.op(d, 0, buffer[std::size_t(s.v * width + s.u)], 0);
+    }
+    return buffer;
+}
+
 // Buffers mostly a few pixels wide, sometimes wider than a gathered chunk of a row.
 inline shape_scene random_scene(pixel_source& rng) {
     const int width = rng.below(6) == 0 ? rng.between(60, 160) : rng.between(1, 24);
@@ -345,8 +367,8 @@ inline std::vector<basic_vertex<int>> any_start(pixel_source& rng, std::vector<b
     return vs;
 }
 
-// Buffers for a bitmap section drawn at scale 1, 2 or 1/2, rows up to 160 pixels, with a
-// texture large enough for any of them.
+// Buffers for a bitmap section drawn at scale 1, 2, 4 or 1/2, rows up to 160 pixels, with
+// a texture large enough for any of them.
 inline shape_scene bitmap_scene(pixel_source& rng) {
     const int width = rng.below(3) == 0 ? rng.between(60, 160) : rng.between(1, 24),
               height = rng.between(1, 12);
