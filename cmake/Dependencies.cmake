@@ -12,3 +12,7 @@ find_package(Freetype REQUIRED)
 find_package(utf8cpp CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_package(Threads REQUIRED)
+# Only the rasterizer's benchmark measures against pixman.
+if(CORVANE_BENCH)
+  pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+endif()

@@ -151,26 +151,12 @@ void bitmap::clear_buffers(buffer_bits::type bits) {
 
 void bitmap::render_bitmap(const bitmap& source, const box<float, 2>& dst, const box<float, 2>& src,
                            const render_style& style) {
-    box<int, 2> d(dst), s(src);
-    if (!is_one_to_one(d, s, style))
-        return;
-    // Cut both boxes alike, to this bitmap and to the source.
-    const box<int, 2> source_box(vector<int, 2>(0, 0), source.get_dimensions());
-    const box<int, 2> target_box = whole();
-    for (int axis = 0; axis < 2; ++axis) {
-        const int low = std::max({0, target_box.min[axis] - d.min[axis], source_box.min[axis] - s.min[axis]});
-        const int high =
-            std::min({0, target_box.max[axis] - d.max[axis], source_box.max[axis] - s.max[axis]});
-        d.min[axis] += low;
-        s.min[axis] += low;
-        d.max[axis] += high;
-        s.max[axis] += high;
-    }
-    if (d.empty())
+    const box<int, 2> d(dst), s(src);
+    if (intersection(d, whole()).empty() || s.empty() || !source)
         return;
     bitmap_data& target = drawable();
-    sw_render_bitmap(target.pixels.data(), target.light_pixels.data(), target.size.x, *source.get_data(), d,
-                     s, style);
+    sw_render_clipped_bitmap(target.pixels.data(), target.light_pixels.data(), target.size.x,
+                             *source.get_data(), d, s, style, whole());
 }
 
 void bitmap::render_rect(unsigned int colour, boost::optional<box<float, 2>> b, const render_style& style) {
@@ -181,7 +167,19 @@ void bitmap::render_rect(unsigned int colour, boost::optional<box<float, 2>> b, 
     sw_render_rect(target.pixels.data(), target.light_pixels.data(), target.size.x, colour, area, style);
 }
 
-void bitmap::render_quad(const vertex_quad&, const bitmap*, const render_style&) {}
+void bitmap::render_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style) {
+    render_clipped_quad(vertices, source, style, whole());
+}
+
+void bitmap::render_clipped_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style,
+                                 const box<int, 2>& clip) {
+    const box<int, 2> area = intersection(clip, whole());
+    if (area.empty())
+        return;
+    bitmap_data& target = drawable();
+    sw_render_clipped_quad(target.pixels.data(), target.light_pixels.data(), target.size.x, vertices,
+                           source ? source->get_data() : nullptr, style, area);
+}
 
 void bitmap::flush_all() {
     bitmap_data& root = bitmap_data::root();

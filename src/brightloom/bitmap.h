@@ -70,14 +70,15 @@ public:
     // The light-map bit releases the light array; the colour bit makes every pixel
     // fully transparent. The stencil bit does nothing.
     void clear_buffers(buffer_bits::type bits) override;
-    // The boxes are truncated toward zero.
+    // The boxes are truncated toward zero. Nothing outside the source is read.
     void render_bitmap(const bitmap& source, const box<float, 2>& dst, const box<float, 2>& src,
                        const render_style& style) override;
     void render_rect(unsigned int colour, boost::optional<box<float, 2>> box,
                      const render_style& style) override;
-    // Quads need the clipped polygon shape, which the rasterizer does not have yet; until
-    // it does they draw nothing.
+    // Quads are cut to the bitmap, and clipped quads to their box within it.
     void render_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style) override;
+    void render_clipped_quad(const vertex_quad& vertices, const bitmap* source, const render_style& style,
+                             const box<int, 2>& clip) override;
     void update() override {}
 
 private:

@@ -74,21 +74,26 @@ native_bitmap* sw_display_impl::create_native_bitmap(const bitmap* source) {
     return new sw_bitmap(source->get_data(), this);
 }
 
+box<int, 2> sw_display_impl::surface_box() const {
+    return box<int, 2>(vector<int, 2>(0, 0), surface_size(surface));
+}
+
+// Every draw is cut to the surface, so no call writes outside it, whatever its box.
 void sw_display_impl::render_rect(const box<float, 2>& b, unsigned int colour, const render_style& style) {
     if (surface)
-        sw_render_rect(pixels(), light_buffer.data(), pitch(), colour, box<int, 2>(b), style);
+        sw_render_rect(pixels(), light_buffer.data(), pitch(), colour, intersection(box<int, 2>(b), surface_box()),
+                       style);
 }
 
 void sw_display_impl::render_clipped_quad(const vertex_quad& vertices, native_bitmap* texture,
                                           const render_style& style, const box<int, 2>& clip) {
     if (surface)
         sw_render_clipped_quad(pixels(), light_buffer.data(), pitch(), vertices, texture ? texture->data : nullptr,
-                               style, clip);
+                               style, intersection(clip, surface_box()));
 }
 
 void sw_display_impl::render_quad(const vertex_quad& vertices, native_bitmap* texture, const render_style& style) {
-    if (surface)
-        sw_render_quad(pixels(), light_buffer.data(), pitch(), vertices, texture ? texture->data : nullptr, style);
+    render_clipped_quad(vertices, texture, style, surface_box());
 }
 
 void sw_display_impl::update() {
@@ -118,7 +123,7 @@ void sw_display_impl::render_reflection(box<int, 2> area, int line) {
         return;
     log_debug("sw_driver::render_reflection(%s, %s)", area, line);
     const vector<int, 2> size = settings.window_size;
-    area = intersection(area, box<int, 2>(vector<int, 2>(0, 0), size));
+    area = intersection(area, surface_box());
     const auto ripple = [phase](int row) { return (row - phase) & 3; };
     unsigned int* const colour = pixels();
     const int p = pitch();

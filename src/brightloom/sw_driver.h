@@ -11,7 +11,8 @@ namespace corvane::brightloom {
 
 // The driver registered as "software": every frame is drawn by the rasterizer into the
 // window's own surface, with the light map in a buffer of the surface's pitch beside it.
-// It draws only while the surface is as large as the settings' window size.
+// It draws only while the surface is as large as the settings' window size, and cuts
+// every draw to the surface.
 class sw_display_impl : public display_impl {
 public:
     // Opens the window and takes its surface; throws brightloom::exception when there is
@@ -41,6 +42,7 @@ public:
 
 private:
     bool takes_surface(SDL_Surface* s) const;
+    box<int, 2> surface_box() const;
     unsigned int* pixels() const;
     int pitch() const;
 

@@ -186,6 +186,63 @@ TEST_F(SwDriverTest, TheReflectionSaturatesEachChannel) {
     }
 }
 
+// Bitmaps reach the driver as quads through its copy of them, and are drawn by the
+// rasterizer one texel per pixel at scale 1, each texel a block when scaled.
+TEST_F(SwDriverTest, BitmapsAndQuadsGoThroughTheRasterizer) {
+    driver.reset();
+    display d;
+    d.open(window_settings(v2(64, 48)));
+    ASSERT_EQ(d.get_settings().driver, "software");
+    bitmap b(2, 2);
+    b[v2(0, 0)] = 0x00FF0000;
+    b[v2(1, 0)] = 0x0000FF00;
+    b[v2(0, 1)] = 0x000000FF;
+    render_context ctx(d);
+    ctx.render_bitmap(b, v2(10, 10), render_modes::normal);
+    render_context twice = ctx;
+    twice.translate(20, 10);
+    twice.scale(2.0f);
+    twice.flip_h();
+    twice.render_bitmap(b, v2(-2, 0), render_modes::normal);
+    ctx.render_quad(boost::array<basic_vertex<float>, 4>{{{40, 0, 0, 0}, {44, 0, 0, 0}, {44, 3, 0, 0}, {40, 3, 0, 0}}},
+                    nullptr, render_modes::additive);
+
+    const bitmap shot = d.capture_screenshot();
+    EXPECT_EQ(shot[v2(10, 10)], 0xFF0000u);
+    EXPECT_EQ(shot[v2(11, 10)], 0x00FF00u);
+    EXPECT_EQ(shot[v2(10, 11)], 0x0000FFu);
+    EXPECT_EQ(shot[v2(11, 11)], 0u) << "a transparent texel";
+    // Mirrored and doubled into (20, 10)-(24, 14): the green texel's block comes first.
+    EXPECT_EQ(shot[v2(20, 10)], 0x00FF00u);
+    EXPECT_EQ(shot[v2(21, 11)], 0x00FF00u);
+    EXPECT_EQ(shot[v2(22, 10)], 0xFF0000u);
+    EXPECT_EQ(shot[v2(23, 11)], 0xFF0000u);
+    EXPECT_EQ(shot[v2(22, 12)], 0x0000FFu);
+    EXPECT_EQ(shot[v2(23, 13)], 0x0000FFu);
+    EXPECT_EQ(shot[v2(21, 13)], 0u);
+    EXPECT_EQ(shot[v2(24, 10)], 0u);
+    EXPECT_EQ(shot[v2(19, 10)], 0u);
+    EXPECT_EQ(shot[v2(43, 2)], 0xFFFFFFu);
+    EXPECT_EQ(shot[v2(44, 2)], 0u);
+}
+
+TEST_F(SwDriverTest, DrawsAreCutToTheSurface) {
+    fill(make_box(-10, -10, 100, 100), 0x102030);
+    EXPECT_EQ(at(v2(0, 0)) & 0xFFFFFFu, 0x102030u);
+    EXPECT_EQ(at(v2(63, 47)) & 0xFFFFFFu, 0x102030u);
+    const int big = 200 << 16, small = -(20 << 16);
+    const vertex_quad beyond{{{small, small, 0, 0}, {big, small, 0, 0}, {big, big, 0, 0}, {small, big, 0, 0}}};
+    driver->render_quad(beyond, nullptr, mode_style(render_modes::light));
+    EXPECT_EQ(light(v2(0, 0)), 0xFFFFFFu);
+    EXPECT_EQ(light(v2(63, 47)), 0xFFFFFFu);
+    driver->clear_buffers(buffer_bits::light_map);
+    driver->render_clipped_quad(beyond, nullptr, mode_style(render_modes::light), make_box(60, 40, 90, 90));
+    EXPECT_EQ(light(v2(59, 47)), 0u);
+    EXPECT_EQ(light(v2(60, 40)), 0xFFFFFFu);
+    EXPECT_EQ(light(v2(63, 47)), 0xFFFFFFu);
+    driver->render_reflection(make_box(-40, 40, 200, 200), 40);
+}
+
 TEST(SwSurfaceFormat, OnlyThirtyTwoBitRgbIsTaken) {
     const struct {
         int depth;

@@ -1,6 +1,7 @@
 #include "brightloom/raster/rect_rasterizer.h"
 
 #include "brightloom/bitmap_data.h"
+#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/raster/pixel_run.h"
 #include "brightloom/raster/style_sources.h"
 #include "brightloom/raster/variant_dispatch.h"
@@ -21,8 +22,8 @@ struct rect_shape {
             return;
         for (int j = 0; j < size.y; ++j) {
             const std::ptrdiff_t row = std::ptrdiff_t(j) * pitch;
-            apply_run<Op>(destination + row, Op::reads == family::single ? nullptr : light + row, size.x,
-                          unit_walk{}, sources.shifted(j * source_pitch)...);
+            apply_unit_row<Op>(destination + row, Op::reads == family::single ? nullptr : light + row, size.x,
+                               sources.shifted(j * source_pitch)...);
         }
     }
 };
@@ -57,59 +58,6 @@ void rasterize_untextured_rect(unsigned int* color, unsigned int* light, int pit
                              solid{color1}, 0, size);
 }
 
-// Each named kernel is its variant's operation run through the rectangle loop.
-
-#define CORVANE_RECT_SINGLE(v)                                                                               \
-    void rasterize_textured_##v##_rect(unsigned int* destination, int pitch, const unsigned int* source,     \
-                                       int source_pitch, vector<int, 2> size) {                              \
-        rect_shape::run<raster::v>(destination, nullptr, pitch, source_pitch, size, texels{source});         \
-    }                                                                                                        \
-    void rasterize_untextured_##v##_rect(unsigned int* destination, int pitch, unsigned int color,           \
-                                         vector<int, 2> size) {                                              \
-        rect_shape::run<raster::v>(destination, nullptr, pitch, 0, size, solid{color});                      \
-    }
-
-#define CORVANE_RECT_DUAL(v)                                                                                 \
-    void rasterize_textured_##v##_rect(unsigned int* color, unsigned int* light, int pitch,                  \
-                                       const unsigned int* unlit, const unsigned int* lit, int source_pitch, \
-                                       vector<int, 2> size) {                                                \
-        rect_shape::run<raster::v>(color, light, pitch, source_pitch, size, texels{unlit}, texels{lit});     \
-    }                                                                                                        \
-    void rasterize_untextured_##v##_rect(unsigned int* color, unsigned int* light, int pitch,                \
-                                         unsigned int unlit, unsigned int lit, vector<int, 2> size) {        \
-        rect_shape::run<raster::v>(color, light, pitch, 0, size, solid{unlit}, solid{lit});                  \
-    }
-
-#define CORVANE_RECT_DUAL0(v)                                                                                \
-    void rasterize_textured_##v##_rect(unsigned int* color, unsigned int* light, int pitch,                  \
-                                       const unsigned int* lit, int source_pitch, vector<int, 2> size) {     \
-        rect_shape::run<raster::v>(color, light, pitch, source_pitch, size, texels{lit});                    \
-    }                                                                                                        \
-    void rasterize_untextured_##v##_rect(unsigned int* color, unsigned int* light, int pitch,                \
-                                         unsigned int lit, vector<int, 2> size) {                            \
-        rect_shape::run<raster::v>(color, light, pitch, 0, size, solid{lit});                                \
-    }
-
-CORVANE_RECT_SINGLE(normal_opaque)
-CORVANE_RECT_SINGLE(normal_transparent)
-CORVANE_RECT_SINGLE(normal_translucent)
-CORVANE_RECT_SINGLE(additive)
-CORVANE_RECT_SINGLE(subtractive)
-CORVANE_RECT_DUAL(dual_opaque)
-CORVANE_RECT_DUAL(dual_transparent)
-CORVANE_RECT_DUAL(dual_translucent)
-CORVANE_RECT_DUAL(dual_additive)
-CORVANE_RECT_DUAL(dual_subtractive)
-CORVANE_RECT_DUAL0(dual0_opaque)
-CORVANE_RECT_DUAL0(dual0_transparent)
-CORVANE_RECT_DUAL0(dual0_translucent)
-CORVANE_RECT_DUAL0(dual0_additive)
-CORVANE_RECT_DUAL0(dual0_subtractive)
-CORVANE_RECT_SINGLE(light)
-CORVANE_RECT_SINGLE(weak_light)
-CORVANE_RECT_SINGLE(shadow)
-CORVANE_RECT_SINGLE(set_light_opaque)
-CORVANE_RECT_SINGLE(set_light_transparent)
-CORVANE_RECT_SINGLE(set_light_translucent)
+CORVANE_SHAPE_KERNELS(rect, rect_shape, (vector<int, 2> size), (size))
 
 } // namespace corvane::brightloom

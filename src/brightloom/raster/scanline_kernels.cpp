@@ -27,7 +27,7 @@ struct scanline_shape {
     template <typename Op, typename... Sources>
     static void run(unsigned int* destination, const unsigned int* light, int, int, int count,
                     Sources... sources) {
-        apply_run<Op>(destination, light, count, unit_walk{}, sources...);
+        apply_unit_row<Op>(destination, light, count, sources...);
     }
 };
 
