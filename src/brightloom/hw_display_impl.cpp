@@ -100,7 +100,8 @@ void hw_display_impl::use_texture(hw_native_bitmap* copy, int index) {
         copy->load_texture(index);
 }
 
-void hw_display_impl::render_quad(const vertex_quad& vertices, native_bitmap* texture, const render_style& style) {
+void hw_display_impl::render_quad(const vertex_quad& vertices, native_bitmap* texture,
+                                  const render_style& style) {
     if (style.alpha == 0)
         return;
     auto* copy = static_cast<hw_native_bitmap*>(texture);
@@ -198,8 +199,8 @@ void hw_display_impl::draw_transform_pass(const hw_corners& positions, const hw_
             continue;
         copy->load_texture(k.texture);
         set_blend_state(light_code, 0, 1, 0);
-        set_color(times_alpha(c[k.first], alpha), times_alpha(c[k.second], alpha), times_alpha(c[k.third], alpha),
-                  0);
+        set_color(times_alpha(c[k.first], alpha), times_alpha(c[k.second], alpha),
+                  times_alpha(c[k.third], alpha), 0);
         draw_quad(positions, coordinates);
     }
 }

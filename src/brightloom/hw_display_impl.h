@@ -44,7 +44,8 @@ public:
     // value repeated in every byte.
     virtual hw_texture_ptr create_texture(int format, int width, int height) = 0;
     // What the next draws multiply their texels by, or draw when untextured.
-    virtual void set_color(unsigned char red, unsigned char green, unsigned char blue, unsigned char fourth) = 0;
+    virtual void set_color(unsigned char red, unsigned char green, unsigned char blue,
+                           unsigned char fourth) = 0;
     // On around the draw of the mode value 7 only.
     virtual void set_pass_flag(bool on) = 0;
     virtual void set_blend_state(int a, int b, int c, int d) = 0;
@@ -76,8 +77,9 @@ private:
                          render_modes::type mode, unsigned char alpha);
     void draw_color_passes(const hw_corners& positions, const hw_corners& coordinates, hw_native_bitmap* copy,
                            const render_style& style);
-    void draw_transform_pass(const hw_corners& positions, const hw_corners& coordinates, hw_native_bitmap* copy,
-                             const render_style& style, const color_transform& t, int light_code, bool first);
+    void draw_transform_pass(const hw_corners& positions, const hw_corners& coordinates,
+                             hw_native_bitmap* copy, const render_style& style, const color_transform& t,
+                             int light_code, bool first);
     void use_texture(hw_native_bitmap* copy, int index);
 };
 

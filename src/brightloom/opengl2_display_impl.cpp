@@ -67,7 +67,8 @@ constexpr int program_index(bool lit, bool textured) {
 // The bitmap's rows, each continued to the texture width by its last pixel, and its last
 // row repeated down to the texture height; a bitmap without pixels is one transparent texel.
 std::vector<unsigned int> staging_texels(const bitmap_data& data, vector<int, 2> texture_size) {
-    std::vector<unsigned int> texels(std::size_t(texture_size.x) * std::size_t(texture_size.y), transparent_pixel);
+    std::vector<unsigned int> texels(std::size_t(texture_size.x) * std::size_t(texture_size.y),
+                                     transparent_pixel);
     if (data.size.x <= 0 || data.size.y <= 0)
         return texels;
     for (int y = 0; y < texture_size.y; ++y) {
@@ -128,7 +129,8 @@ void opengl2_display_impl::build_programs() {
     for (int lit = 0; lit < 2; ++lit)
         for (int textured = 0; textured < 2; ++textured) {
             const int i = program_index(lit, textured);
-            fragment_shaders[i] = std::make_shared<shader>(GL_FRAGMENT_SHADER, fragment_shader_text(textured, lit));
+            fragment_shaders[i] =
+                std::make_shared<shader>(GL_FRAGMENT_SHADER, fragment_shader_text(textured, lit));
             programs[i] = std::make_shared<shader_program>(vertex_shader, fragment_shaders[i]);
         }
 }
@@ -191,7 +193,8 @@ void opengl2_display_impl::set_up_light_map(vector<int, 2> size) {
 }
 
 void opengl2_display_impl::dimensions_changed() {
-    clear_after_present = settings.margins.min != vector<int, 2>(0, 0) || settings.margins.max != vector<int, 2>(0, 0);
+    clear_after_present =
+        settings.margins.min != vector<int, 2>(0, 0) || settings.margins.max != vector<int, 2>(0, 0);
     glViewport(0, 0, settings.window_size.x, settings.window_size.y);
     set_up_light_map(settings.window_size);
 }
@@ -259,8 +262,8 @@ native_bitmap* opengl2_display_impl::create_native_bitmap(const bitmap* source) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const bool blank = data.size.x <= 0 || data.size.y <= 0;
-    copy->texture_size = blank ? vector<int, 2>(1, 1)
-                               : vector<int, 2>(texture_side(data.size.x), texture_side(data.size.y));
+    copy->texture_size =
+        blank ? vector<int, 2>(1, 1) : vector<int, 2>(texture_side(data.size.x), texture_side(data.size.y));
     const std::vector<unsigned int> texels = staging_texels(data, copy->texture_size);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, copy->texture_size.x);
     // 0xTTRRGGBB lands as red TT, green RR, blue GG, alpha BB; the shaders swizzle it back.
@@ -304,7 +307,8 @@ void opengl2_display_impl::render_quad(const vertex_quad& vertices, native_bitma
             program.set_color(i, style.color_transforms[i].transform_color(0xFFFFFF));
     }
     if (lit) {
-        program.set_inv_screen_dim(vector<float, 2>(1.0f / float(light_map_size.x), 1.0f / float(light_map_size.y)));
+        program.set_inv_screen_dim(
+            vector<float, 2>(1.0f / float(light_map_size.x), 1.0f / float(light_map_size.y)));
         bind_texture(1, light_map_texture);
         program.set_light_map_unit(1);
     }

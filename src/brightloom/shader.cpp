@@ -98,7 +98,8 @@ shader::~shader() {
 }
 
 std::string fragment_shader_text(bool textured, bool lit) {
-    return declarations(textured, lit) + "void main() {\n" + (textured ? textured_body(lit) : untextured_body(lit)) +
+    return declarations(textured, lit) + "void main() {\n" +
+           (textured ? textured_body(lit) : untextured_body(lit)) +
            "  gl_FragColor = u_alpha * gl_FragColor;\n"
            "}\n";
 }

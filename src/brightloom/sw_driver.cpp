@@ -81,25 +81,27 @@ box<int, 2> sw_display_impl::surface_box() const {
 // Every draw is cut to the surface, so no call writes outside it, whatever its box.
 void sw_display_impl::render_rect(const box<float, 2>& b, unsigned int colour, const render_style& style) {
     if (surface)
-        sw_render_rect(pixels(), light_buffer.data(), pitch(), colour, intersection(box<int, 2>(b), surface_box()),
-                       style);
+        sw_render_rect(pixels(), light_buffer.data(), pitch(), colour,
+                       intersection(box<int, 2>(b), surface_box()), style);
 }
 
 void sw_display_impl::render_clipped_quad(const vertex_quad& vertices, native_bitmap* texture,
                                           const render_style& style, const box<int, 2>& clip) {
     if (surface)
-        sw_render_clipped_quad(pixels(), light_buffer.data(), pitch(), vertices, texture ? texture->data : nullptr,
-                               style, intersection(clip, surface_box()));
+        sw_render_clipped_quad(pixels(), light_buffer.data(), pitch(), vertices,
+                               texture ? texture->data : nullptr, style, intersection(clip, surface_box()));
 }
 
-void sw_display_impl::render_quad(const vertex_quad& vertices, native_bitmap* texture, const render_style& style) {
+void sw_display_impl::render_quad(const vertex_quad& vertices, native_bitmap* texture,
+                                  const render_style& style) {
     render_clipped_quad(vertices, texture, style, surface_box());
 }
 
 void sw_display_impl::update() {
     if (SDL_UpdateWindowSurface(window) != 0)
         dimensions_changed();
-    const bool margins = settings.margins.min != vector<int, 2>(0, 0) || settings.margins.max != vector<int, 2>(0, 0);
+    const bool margins =
+        settings.margins.min != vector<int, 2>(0, 0) || settings.margins.max != vector<int, 2>(0, 0);
     if (margins && surface)
         SDL_FillRect(surface, nullptr, 0);
 }

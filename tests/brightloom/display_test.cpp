@@ -151,7 +151,9 @@ using attempts = std::vector<std::pair<std::string, int>>;
 TEST_F(DisplayTest, RegistryListsDriversHeadFirst) {
     const boost::container::vector<std::string> names = get_drivers();
     ASSERT_EQ(names.size(), 4u);
-    const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const auto at = [&](const char* name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
     EXPECT_LT(at("software"), at("opengl2"));
     EXPECT_LT(at("test_software"), at("test_opengl2"));
     EXPECT_EQ(driver::first()->name, names.front());
@@ -577,7 +579,8 @@ TEST(DesktopResolution, AskedOnceAlsoAfterAFailure) {
                      log.texts(log_level::error)[0].size() > 36;
                 test::use_dummy_video();
                 ok = ok && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-                ok = ok && get_desktop_resolution() == v2(640, 480) && log.texts(log_level::error).size() == 1;
+                ok =
+                    ok && get_desktop_resolution() == v2(640, 480) && log.texts(log_level::error).size() == 1;
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
             }
             std::exit(ok ? 0 : 1);

@@ -52,7 +52,9 @@ public:
         record("blend " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
                std::to_string(d));
     }
-    void bind_texture(const hw_texture_ptr& t) override { record(t ? "bind " + name_of(t.get()) : "bind none"); }
+    void bind_texture(const hw_texture_ptr& t) override {
+        record(t ? "bind " + name_of(t.get()) : "bind none");
+    }
     void draw_quad(const hw_corners& p, const hw_corners& uv) override {
         record("draw");
         positions = p;
@@ -110,7 +112,8 @@ protected:
     }
     calls draw(const render_style& style, const bitmap* b = nullptr) {
         driver.log.clear();
-        driver.render_quad(quad(make_box(0, 0, 4, 2), make_box(0, 0, 4, 2)), b ? native_of(*b) : nullptr, style);
+        driver.render_quad(quad(make_box(0, 0, 4, 2), make_box(0, 0, 4, 2)), b ? native_of(*b) : nullptr,
+                           style);
         return driver.log;
     }
 
@@ -121,8 +124,8 @@ protected:
 TEST_F(HwDisplayImplTest, TextureSizesRoundUpToSquarePowersOfTwoWithinTheLimits) {
     const struct {
         v2 size, expected;
-    } cases[] = {{{1, 1}, {1, 1}}, {{3, 2}, {4, 4}},       {{200, 17}, {256, 256}},
-                 {{0, 0}, {1, 1}}, {{20, 5}, {32, 32}},    {{100, 300}, {256, 256}}};
+    } cases[] = {{{1, 1}, {1, 1}}, {{3, 2}, {4, 4}},    {{200, 17}, {256, 256}},
+                 {{0, 0}, {1, 1}}, {{20, 5}, {32, 32}}, {{100, 300}, {256, 256}}};
     for (const auto& k : cases) {
         v2 size = k.size;
         driver.round_up(size.x, size.y);

@@ -204,8 +204,9 @@ TEST_F(SwDriverTest, BitmapsAndQuadsGoThroughTheRasterizer) {
     twice.scale(2.0f);
     twice.flip_h();
     twice.render_bitmap(b, v2(-2, 0), render_modes::normal);
-    ctx.render_quad(boost::array<basic_vertex<float>, 4>{{{40, 0, 0, 0}, {44, 0, 0, 0}, {44, 3, 0, 0}, {40, 3, 0, 0}}},
-                    nullptr, render_modes::additive);
+    ctx.render_quad(
+        boost::array<basic_vertex<float>, 4>{{{40, 0, 0, 0}, {44, 0, 0, 0}, {44, 3, 0, 0}, {40, 3, 0, 0}}},
+        nullptr, render_modes::additive);
 
     const bitmap shot = d.capture_screenshot();
     EXPECT_EQ(shot[v2(10, 10)], 0xFF0000u);
@@ -231,7 +232,8 @@ TEST_F(SwDriverTest, DrawsAreCutToTheSurface) {
     EXPECT_EQ(at(v2(0, 0)) & 0xFFFFFFu, 0x102030u);
     EXPECT_EQ(at(v2(63, 47)) & 0xFFFFFFu, 0x102030u);
     const int big = 200 << 16, small = -(20 << 16);
-    const vertex_quad beyond{{{small, small, 0, 0}, {big, small, 0, 0}, {big, big, 0, 0}, {small, big, 0, 0}}};
+    const vertex_quad beyond{
+        {{small, small, 0, 0}, {big, small, 0, 0}, {big, big, 0, 0}, {small, big, 0, 0}}};
     driver->render_quad(beyond, nullptr, mode_style(render_modes::light));
     EXPECT_EQ(light(v2(0, 0)), 0xFFFFFFu);
     EXPECT_EQ(light(v2(63, 47)), 0xFFFFFFu);

@@ -38,7 +38,8 @@ bitmap tile() {
     bitmap b(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            b[v2(x, y)] = unsigned(40 + x * 2) << 16 | unsigned(50 + y * 2) << 8 | unsigned(60 + ((x ^ y) & 16) * 3);
+            b[v2(x, y)] =
+                unsigned(40 + x * 2) << 16 | unsigned(50 + y * 2) << 8 | unsigned(60 + ((x ^ y) & 16) * 3);
     return b;
 }
 
@@ -48,7 +49,8 @@ bitmap sprite(unsigned int rgb) {
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
             const int d2 = (x - 24) * (x - 24) + (y - 24) * (y - 24);
-            b[v2(x, y)] = d2 >= 24 * 24 ? 0xFF000000u : premultiplied(255 - unsigned(d2 * 255 / (24 * 24)), rgb);
+            b[v2(x, y)] =
+                d2 >= 24 * 24 ? 0xFF000000u : premultiplied(255 - unsigned(d2 * 255 / (24 * 24)), rgb);
         }
     return b;
 }
@@ -92,8 +94,8 @@ void draw_scene(display& d) {
     whole.render_bitmap(blob, v2(360, 120), render_modes::weak_light);
     whole.render_quad(rect_quad(make_box(300.0f, 200.0f, 420.0f, 260.0f), box<float, 2>()), nullptr,
                       render_modes::light);
-    whole.render_quad(rect_quad(make_box(450.0f, 100.0f, 546.0f, 164.0f), make_box(0.0f, 0.0f, 96.0f, 64.0f)), &blob,
-                      render_modes::light);
+    whole.render_quad(rect_quad(make_box(450.0f, 100.0f, 546.0f, 164.0f), make_box(0.0f, 0.0f, 96.0f, 64.0f)),
+                      &blob, render_modes::light);
     render_context shadow = whole;
     shadow.clip(make_box(330, 130, 370, 150));
     shadow.fill(0x606060, render_modes::shadow);

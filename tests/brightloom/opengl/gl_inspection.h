@@ -14,7 +14,9 @@ struct texture_image {
     vector<int, 2> size;
     std::vector<unsigned int> texels;
 
-    unsigned int at(int x, int y) const { return texels[std::size_t(y) * std::size_t(size.x) + std::size_t(x)]; }
+    unsigned int at(int x, int y) const {
+        return texels[std::size_t(y) * std::size_t(size.x) + std::size_t(x)];
+    }
 };
 
 inline texture_image read_texture(unsigned int texture) {
@@ -41,18 +43,42 @@ class gl_call_counter {
 public:
     gl_call_counter() {
         saved = originals();
-        __glewUniform1f = [](GLint l, GLfloat v) { ++uniforms; saved.uniform1f(l, v); };
-        __glewUniform2f = [](GLint l, GLfloat a, GLfloat b) { ++uniforms; saved.uniform2f(l, a, b); };
-        __glewUniform1i = [](GLint l, GLint v) { ++uniforms; saved.uniform1i(l, v); };
-        __glewUniform3fv = [](GLint l, GLsizei n, const GLfloat* v) { ++uniforms; saved.uniform3fv(l, n, v); };
+        __glewUniform1f = [](GLint l, GLfloat v) {
+            ++uniforms;
+            saved.uniform1f(l, v);
+        };
+        __glewUniform2f = [](GLint l, GLfloat a, GLfloat b) {
+            ++uniforms;
+            saved.uniform2f(l, a, b);
+        };
+        __glewUniform1i = [](GLint l, GLint v) {
+            ++uniforms;
+            saved.uniform1i(l, v);
+        };
+        __glewUniform3fv = [](GLint l, GLsizei n, const GLfloat* v) {
+            ++uniforms;
+            saved.uniform3fv(l, n, v);
+        };
         __glewUniformMatrix3fv = [](GLint l, GLsizei n, GLboolean t, const GLfloat* v) {
             ++uniforms;
             saved.uniform_matrix3fv(l, n, t, v);
         };
-        __glewUseProgram = [](GLuint p) { ++state_changes; saved.use_program(p); };
-        __glewBindFramebuffer = [](GLenum t, GLuint f) { ++state_changes; saved.bind_framebuffer(t, f); };
-        __glewActiveTexture = [](GLenum u) { ++state_changes; saved.active_texture(u); };
-        __glewBlendEquation = [](GLenum e) { ++state_changes; saved.blend_equation(e); };
+        __glewUseProgram = [](GLuint p) {
+            ++state_changes;
+            saved.use_program(p);
+        };
+        __glewBindFramebuffer = [](GLenum t, GLuint f) {
+            ++state_changes;
+            saved.bind_framebuffer(t, f);
+        };
+        __glewActiveTexture = [](GLenum u) {
+            ++state_changes;
+            saved.active_texture(u);
+        };
+        __glewBlendEquation = [](GLenum e) {
+            ++state_changes;
+            saved.blend_equation(e);
+        };
         uniforms = 0;
         state_changes = 0;
     }
@@ -86,9 +112,9 @@ private:
         PFNGLBLENDEQUATIONPROC blend_equation;
     };
     static entry_points originals() {
-        return {__glewUniform1f,  __glewUniform2f,        __glewUniform1i,
-                __glewUniform3fv, __glewUniformMatrix3fv, __glewUseProgram,
-                __glewBindFramebuffer, __glewActiveTexture, __glewBlendEquation};
+        return {__glewUniform1f,       __glewUniform2f,        __glewUniform1i,
+                __glewUniform3fv,      __glewUniformMatrix3fv, __glewUseProgram,
+                __glewBindFramebuffer, __glewActiveTexture,    __glewBlendEquation};
     }
     static inline entry_points saved{};
 };

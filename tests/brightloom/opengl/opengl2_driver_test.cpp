@@ -179,7 +179,8 @@ TEST_F(Opengl2DriverTest, AlphaZeroDrawsNothingAndChangesNoState) {
     const bitmap b(4, 4);
     native_bitmap* copy = native(b);
     gl_call_counter counter;
-    driver->render_quad(quad(make_box(0, 0, 4, 4), make_box(0, 0, 4, 4)), copy, mode_style(render_modes::light, 0));
+    driver->render_quad(quad(make_box(0, 0, 4, 4), make_box(0, 0, 4, 4)), copy,
+                        mode_style(render_modes::light, 0));
     fill(make_box(0, 0, 8, 8), 0xFFFFFF, mode_style(render_modes::normal, 0));
     EXPECT_EQ(gl_call_counter::uniforms, 0);
     EXPECT_EQ(gl_call_counter::state_changes, 0);
@@ -264,6 +265,12 @@ TEST_F(Opengl2DriverTest, LitDrawsMixTheirTransformsByTheLightMap) {
     driver->render_quad(quad(make_box(4, 0, 6, 2), make_box(0, 0, 2, 2)), native(b), lit_style());
     EXPECT_EQ(pixel(v2(4, 0)), 0xC00060u);
 
+    // A light mode draws transform 0 even when the two differ.
+    render_style light_mode = lit_style();
+    light_mode.mode = render_modes::light;
+    fill(make_box(0, 0, 4, 4), 0xFFFFFF, light_mode);
+    EXPECT_EQ(light(v2(1, 1)), 0xFF0080u);
+
     render_style unlit;
     unlit.set_color_transform(color_transform(0x808080, 0, 0));
     fill(make_box(8, 0, 12, 4), 0xFFFFFF, unlit);
@@ -277,8 +284,9 @@ TEST_F(Opengl2DriverTest, TexturesDrawThroughTheTransformsAndOrientation) {
     fill(make_box(0, 0, 8, 4), 0x000040);
     render_style flipped;
     flipped.flip_x = true;
-    driver->render_quad(rects_to_vertices(make_box(0.0f, 0.0f, 2.0f, 1.0f), make_box(0.0f, 0.0f, 2.0f, 1.0f), flipped),
-                        native(b), flipped);
+    driver->render_quad(
+        rects_to_vertices(make_box(0.0f, 0.0f, 2.0f, 1.0f), make_box(0.0f, 0.0f, 2.0f, 1.0f), flipped),
+        native(b), flipped);
     EXPECT_EQ(pixel(v2(0, 0)), 0x00FF00u);
     EXPECT_EQ(pixel(v2(1, 0)), 0xFF0000u);
 
@@ -355,9 +363,11 @@ TEST_F(Opengl2DriverTest, BrokenShadersAndProgramsThrow) {
     EXPECT_THROW(shader(GL_FRAGMENT_SHADER, "not a shader"), exception);
     EXPECT_TRUE(log.has(log_level::error, "Failed to compile shader."));
 
-    const auto vertex = std::make_shared<shader>(GL_VERTEX_SHADER, "void main() { gl_Position = vec4(0.0); }");
+    const auto vertex =
+        std::make_shared<shader>(GL_VERTEX_SHADER, "void main() { gl_Position = vec4(0.0); }");
     const auto fragment = std::make_shared<shader>(
-        GL_FRAGMENT_SHADER, "varying vec2 v_unwritten;\nvoid main() { gl_FragColor = vec4(v_unwritten, 0.0, 1.0); }");
+        GL_FRAGMENT_SHADER,
+        "varying vec2 v_unwritten;\nvoid main() { gl_FragColor = vec4(v_unwritten, 0.0, 1.0); }");
     EXPECT_THROW(shader_program(vertex, fragment), exception);
     EXPECT_TRUE(log.has(log_level::error, "Failed to link shader program."));
 }
