@@ -22,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,16 +52,19 @@ unsigned int random_pixel(std::mt19937& rng, pixels kind) {
     return t << 24 | c;
 }
 
+// A bitmap of random pixels of the kind, made once per size, kind and seed.
 bitmap_data& make_bitmap(int width, int height, pixels kind, unsigned seed) {
-    static std::vector<std::unique_ptr<bitmap_data>> bitmaps;
-    std::mt19937 rng(seed);
-    bitmaps.push_back(std::make_unique<bitmap_data>(vector<int, 2>(width, height)));
-    bitmap_data& b = *bitmaps.back();
-    b.alloc_pixels();
-    for (unsigned int& p : b.pixels.elements())
-        p = random_pixel(rng, kind);
-    b.set_flags();
-    return b;
+    static std::map<std::tuple<int, int, pixels, unsigned>, std::unique_ptr<bitmap_data>> bitmaps;
+    std::unique_ptr<bitmap_data>& made = bitmaps[{width, height, kind, seed}];
+    if (!made) {
+        std::mt19937 rng(seed);
+        made = std::make_unique<bitmap_data>(vector<int, 2>(width, height));
+        made->alloc_pixels();
+        for (unsigned int& p : made->pixels.elements())
+            p = random_pixel(rng, kind);
+        made->set_flags();
+    }
+    return *made;
 }
 
 // A radial light: bright in the middle, unlit at the rim.
