@@ -11,9 +11,10 @@ function(corvane_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# One test executable per subsystem folder: every *_test.cpp below it.
+# One test executable per subsystem folder: every *_test.cpp below it. ENVIRONMENT_MODIFICATION
+# takes ctest's "NAME=op:value" entries for every test of the executable.
 function(corvane_test name dir)
-  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;ENVIRONMENT_MODIFICATION" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${dir}/${ex}/")
@@ -27,5 +28,10 @@ function(corvane_test name dir)
   target_compile_definitions(${name} PRIVATE
     CORVANE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
     CORVANE_TOOLS_DIR="${PROJECT_BINARY_DIR}/tools")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  set(modification "")
+  if(ARG_ENVIRONMENT_MODIFICATION)
+    set(modification ENVIRONMENT_MODIFICATION "${ARG_ENVIRONMENT_MODIFICATION}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${modification})
 endfunction()

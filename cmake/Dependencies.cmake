@@ -2,6 +2,10 @@
 find_package(PkgConfig REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem system date_time iostreams thread)
 find_package(SDL2 CONFIG REQUIRED)
+# The vendor-neutral libGL of the system; GLEW loads the newer entry points through it.
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+find_package(GLEW REQUIRED)
 find_package(LibLZMA REQUIRED)
 find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)

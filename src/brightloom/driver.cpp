@@ -6,6 +6,8 @@ namespace {
 
 driver* head = nullptr;
 
+const bool builtin_registered = (register_builtin_drivers(), true);
+
 } // namespace
 
 driver::driver(factory_function factory, const char* name) : factory(factory), name(name), next(head) {
@@ -17,10 +19,12 @@ driver::~driver() {
 }
 
 driver* driver::first() {
+    register_builtin_drivers();
     return head;
 }
 
 driver* driver::find(const std::string& name) {
+    register_builtin_drivers();
     for (driver* d = head; d; d = d->next)
         if (name == d->name)
             return d;
@@ -28,6 +32,7 @@ driver* driver::find(const std::string& name) {
 }
 
 boost::container::vector<driver*> driver::find_all() {
+    register_builtin_drivers();
     boost::container::vector<driver*> all;
     for (driver* d = head; d; d = d->next)
         all.push_back(d);

@@ -32,6 +32,12 @@ public:
     driver* next;
 };
 
+// Registers the built-in drivers, "opengl2" and then "software", once. The registry's
+// lookups call it and a static initialiser of the registry calls it before main, so the
+// drivers are complete and linked in wherever the registry is used, also from a static
+// library.
+void register_builtin_drivers();
+
 // The names of every registered driver, head first.
 boost::container::vector<std::string> get_drivers();
 

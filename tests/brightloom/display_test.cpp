@@ -5,14 +5,18 @@
 #include "brightloom/driver.h"
 #include "brightloom/exception.h"
 #include "brightloom/native_bitmap.h"
+#include "brightloom/opengl2_display_impl.h"
+#include "brightloom/sw_driver.h"
 #include "brightloom/window.h"
 
+#include "support/dummy_video.h"
 #include "support/log_capture.h"
 
 #include <SDL.h>
 #include <boost/optional/optional_io.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -104,33 +108,34 @@ display_impl* make_driver(const char* name, const display_settings& s) {
 }
 
 display_impl* make_opengl2(const display_settings& s) {
-    return make_driver("opengl2", s);
+    return make_driver("test_opengl2", s);
 }
 display_impl* make_software(const display_settings& s) {
-    return make_driver("software", s);
+    return make_driver("test_software", s);
 }
 
-// Registered in the order of the real drivers' units, so "software" heads the registry.
-const driver opengl2_entry(&make_opengl2, "opengl2");
-const driver software_entry(&make_software, "software");
+// Named apart from the real drivers, which the registry holds as well; the display's
+// fallback, "software", is always the real one.
+const driver opengl2_entry(&make_opengl2, "test_opengl2");
+const driver software_entry(&make_software, "test_software");
 
 // Every test here runs on SDL's dummy video driver, whose desktop is 1024 x 768.
 class DisplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        test::use_dummy_video();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         script = driver_script();
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-    static display_settings window(v2 size, const char* driver_name = "opengl2") {
+    static display_settings window(v2 size, const char* driver_name = "test_opengl2") {
         display_settings s(size);
         s.driver = driver_name;
         return s;
     }
     // Calibrates to scale 3 on the dummy desktop, with margins 32 and 24.
-    static display_settings small_full_screen(const char* driver_name = "opengl2") {
+    static display_settings small_full_screen(const char* driver_name = "test_opengl2") {
         display_settings s = window({320, 240}, driver_name);
         s.full_screen = true;
         return s;
@@ -144,41 +149,79 @@ protected:
 using attempts = std::vector<std::pair<std::string, int>>;
 
 TEST_F(DisplayTest, RegistryListsDriversHeadFirst) {
-    EXPECT_EQ(get_drivers(), (boost::container::vector<std::string>{"software", "opengl2"}));
-    EXPECT_EQ(driver::first(), &software_entry);
-    EXPECT_EQ(driver::find("opengl2"), &opengl2_entry);
+    const boost::container::vector<std::string> names = get_drivers();
+    ASSERT_EQ(names.size(), 4u);
+    const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_LT(at("software"), at("opengl2"));
+    EXPECT_LT(at("test_software"), at("test_opengl2"));
+    EXPECT_EQ(driver::first()->name, names.front());
+    const boost::container::vector<driver*> all = driver::find_all();
+    ASSERT_EQ(all.size(), 4u);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->name, names[i]);
+        EXPECT_EQ(all[i]->next, i + 1 < all.size() ? all[i + 1] : nullptr);
+    }
+    EXPECT_EQ(driver::find("test_opengl2"), &opengl2_entry);
     EXPECT_EQ(driver::find("OpenGL2"), nullptr);
     EXPECT_EQ(driver::find(""), nullptr);
-    EXPECT_EQ(driver::find_all(), (boost::container::vector<driver*>{const_cast<driver*>(&software_entry),
-                                                                     const_cast<driver*>(&opengl2_entry)}));
+}
+
+// The real drivers are in the registry, under their own names.
+TEST_F(DisplayTest, BuiltInDriversAreRegistered) {
+    ASSERT_NE(driver::find("opengl2"), nullptr);
+    ASSERT_NE(driver::find("software"), nullptr);
+    EXPECT_EQ(driver::find("opengl2")->factory, &create_opengl2_display);
+    EXPECT_EQ(driver::find("software")->factory, &create_sw_display);
+}
+
+// SDL's dummy video driver has no OpenGL: "opengl2" fails to open its window and the
+// display ends with the software driver.
+TEST_F(DisplayTest, OpenGlFallsBackToSoftwareWithoutOpenGl) {
+    log_capture log;
+    display d;
+    d.open(window({640, 480}, "opengl2"));
+    EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>{"Failed to open window."});
+    ASSERT_TRUE(d.is_open());
+    EXPECT_EQ(d.get_settings().driver, "software");
+    EXPECT_EQ(d.get_dimensions(), v2(640, 480));
+    EXPECT_NE(d.get_state_flags() & display::shown, 0u);
 }
 
 TEST_F(DisplayTest, OpenFallsBackAcrossScalesThenDrivers) {
-    fail_everywhere("opengl2");
-    script.failing.insert({"software", 3});
+    fail_everywhere("test_opengl2");
     display d;
     d.open(small_full_screen());
-    EXPECT_EQ(script.attempts,
-              (attempts{{"opengl2", 3}, {"opengl2", 2}, {"opengl2", 1}, {"software", 3}, {"software", 2}}));
+    EXPECT_EQ(script.attempts, (attempts{{"test_opengl2", 3}, {"test_opengl2", 2}, {"test_opengl2", 1}}));
     ASSERT_TRUE(d.is_open());
     const display_settings& s = d.get_settings();
     EXPECT_EQ(s.driver, "software");
-    EXPECT_EQ(s.scale, 2);
+    EXPECT_EQ(s.scale, 3);
     EXPECT_EQ(s.window_size, v2(1024, 768));
     EXPECT_EQ(s.dimensions, v2(320, 240));
     EXPECT_EQ(s.margins, make_box(-32, -24, 32, 24));
     EXPECT_EQ(d.get_dimensions(), v2(320, 240));
 }
 
+TEST_F(DisplayTest, OpenTriesLowerScalesBeforeTheNextDriver) {
+    script.failing = {{"test_opengl2", 3}, {"test_opengl2", 2}};
+    display d;
+    d.open(small_full_screen());
+    EXPECT_EQ(script.attempts, (attempts{{"test_opengl2", 3}, {"test_opengl2", 2}, {"test_opengl2", 1}}));
+    EXPECT_EQ(d.get_settings().driver, "test_opengl2");
+    EXPECT_EQ(d.get_settings().scale, 1);
+    EXPECT_EQ(d.get_settings().margins, make_box(-32, -24, 32, 24));
+}
+
 TEST_F(DisplayTest, CandidatesAreTheConfiguredDriverThenSoftware) {
     const struct {
         const char* configured;
         attempts expected;
+        const char* opened;
     } cases[] = {
-        {"opengl2", {{"opengl2", 1}}},
-        {"", {{"software", 1}}},
-        {"vulkan", {{"software", 1}}},
-        {"software", {{"software", 1}}},
+        {"test_opengl2", {{"test_opengl2", 1}}, "test_opengl2"},
+        {"", {}, "software"},
+        {"vulkan", {}, "software"},
+        {"software", {}, "software"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.configured);
@@ -186,21 +229,29 @@ TEST_F(DisplayTest, CandidatesAreTheConfiguredDriverThenSoftware) {
         display d;
         d.open(window({640, 480}, k.configured));
         EXPECT_EQ(script.attempts, k.expected);
-        EXPECT_EQ(d.get_settings().driver, k.expected.front().first);
+        EXPECT_EQ(d.get_settings().driver, k.opened);
     }
 
     script.attempts.clear();
-    fail_everywhere("software");
+    fail_everywhere("test_software");
     display d;
-    EXPECT_THROW(d.open(window({640, 480}, "software")), exception);
-    EXPECT_EQ(script.attempts, (attempts{{"software", 1}}));
+    d.open(window({640, 480}, "test_software"));
+    EXPECT_EQ(script.attempts, (attempts{{"test_software", 1}}));
+    EXPECT_EQ(d.get_settings().driver, "software");
 }
 
 TEST_F(DisplayTest, OpenThrowsWhenNothingOpens) {
-    fail_everywhere("opengl2");
-    fail_everywhere("software");
+    fail_everywhere("test_opengl2");
+    // Without a video driver the software driver gets no window either (SDL would start
+    // its video subsystem again for a new window, and fails to).
+    get_desktop_resolution();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
     display d;
     EXPECT_THROW(d.open(window({640, 480})), exception);
+    test::use_dummy_video();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_EQ(script.attempts, (attempts{{"test_opengl2", 1}}));
     EXPECT_FALSE(d.is_open());
     EXPECT_THROW(d.get_settings(), exception);
     EXPECT_EQ(d.get_dimensions(), v2(0, 0));
@@ -215,10 +266,10 @@ TEST_F(DisplayTest, OpenThrowsWhenNothingOpens) {
 }
 
 TEST_F(DisplayTest, OtherErrorsLeaveOpenAtOnce) {
-    script.throws_other = "opengl2";
+    script.throws_other = "test_opengl2";
     display d;
     EXPECT_THROW(d.open(window({640, 480})), std::runtime_error);
-    EXPECT_EQ(script.attempts, (attempts{{"opengl2", 1}}));
+    EXPECT_EQ(script.attempts, (attempts{{"test_opengl2", 1}}));
     EXPECT_FALSE(d.is_open());
 }
 
@@ -229,7 +280,7 @@ TEST_F(DisplayTest, NoScaleMeansNoDisplay) {
     no_scale.scale = 0;
     EXPECT_THROW(d.open(no_scale), exception);
     EXPECT_FALSE(d.is_open());
-    EXPECT_EQ(script.attempts, (attempts{{"opengl2", 1}}));
+    EXPECT_EQ(script.attempts, (attempts{{"test_opengl2", 1}}));
     EXPECT_EQ(script.destroyed, 1);
 }
 
@@ -259,10 +310,10 @@ TEST_F(DisplayTest, AnotherDriverNameReplacesTheDriverAndItsCopies) {
     const bitmap b(4, 4);
     d.render_bitmap(b, make_box(0, 0, 4, 4), make_box(0, 0, 4, 4), render_style());
     ASSERT_NE(b.get_native(), nullptr);
-    d.open(window({640, 480}, "software"));
+    d.open(window({640, 480}, "test_software"));
     EXPECT_EQ(script.destroyed, 1);
     EXPECT_EQ(b.get_native(), nullptr);
-    EXPECT_EQ(d.get_settings().driver, "software");
+    EXPECT_EQ(d.get_settings().driver, "test_software");
 }
 
 TEST_F(DisplayTest, WindowChangesAreAppliedInPlace) {
@@ -524,7 +575,7 @@ TEST(DesktopResolution, AskedOnceAlsoAfterAFailure) {
                 ok = ok && log.texts(log_level::error).size() == 1 &&
                      log.texts(log_level::error)[0].rfind("Error getting desktop display mode: ", 0) == 0 &&
                      log.texts(log_level::error)[0].size() > 36;
-                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                test::use_dummy_video();
                 ok = ok && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
                 ok = ok && get_desktop_resolution() == v2(640, 480) && log.texts(log_level::error).size() == 1;
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
