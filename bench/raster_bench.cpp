@@ -22,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -51,16 +52,19 @@ unsigned int random_pixel(std::mt19937& rng, pixels kind) {
     return t << 24 | c;
 }
 
+// A bitmap of random pixels of the kind, made once per size, kind and seed.
 bitmap_data& make_bitmap(int width, int height, pixels kind, unsigned seed) {
-    static std::vector<std::unique_ptr<bitmap_data>> bitmaps;
-    std::mt19937 rng(seed);
-    bitmaps.push_back(std::make_unique<bitmap_data>(vector<int, 2>(width, height)));
-    bitmap_data& b = *bitmaps.back();
-    b.alloc_pixels();
-    for (unsigned int& p : b.pixels.elements())
-        p = random_pixel(rng, kind);
-    b.set_flags();
-    return b;
+    static std::map<std::tuple<int, int, pixels, unsigned>, std::unique_ptr<bitmap_data>> bitmaps;
+    std::unique_ptr<bitmap_data>& made = bitmaps[{width, height, kind, seed}];
+    if (!made) {
+        std::mt19937 rng(seed);
+        made = std::make_unique<bitmap_data>(vector<int, 2>(width, height));
+        made->alloc_pixels();
+        for (unsigned int& p : made->pixels.elements())
+            p = random_pixel(rng, kind);
+        made->set_flags();
+    }
+    return *made;
 }
 
 // A radial light: bright in the middle, unlit at the rim.
@@ -348,6 +352,19 @@ void full_frame(benchmark::State& state, int parts) {
     }
 }
 
+// The fixed cost of one textured quad (2 x 2 pixels): the entry, the dispatch and the walk.
+void draw_overhead(benchmark::State& state) {
+    frame& f = the_frame();
+    bitmap_data& tiles = make_bitmap(256, 256, pixels::opaque, 11);
+    render_style style;
+    const vertex_quad q{corner(10, 10, 0, 0), corner(12, 10, 1, 0), corner(12, 12, 1, 1),
+                        corner(10, 12, 0, 1)};
+    for (auto _ : state) {
+        rasterize_polygon(f.color.data(), f.light.data(), f.pitch, &tiles, style, q.data(), 4);
+        benchmark::ClobberMemory();
+    }
+}
+
 void register_all() {
     for (const measured_style& m : styles) {
         const std::string v = m.name;
@@ -377,6 +394,7 @@ void register_all() {
     benchmark::RegisterBenchmark("fill_rect/normal_opaque", fill_rect);
     benchmark::RegisterBenchmark("copy_frame/normal_opaque", copy_frame);
     benchmark::RegisterBenchmark("memcpy_frame", memcpy_frame);
+    benchmark::RegisterBenchmark("draw_overhead", draw_overhead);
     benchmark::RegisterBenchmark("full_frame", full_frame, whole_frame)->Unit(benchmark::kMillisecond);
     for (const auto& [name, part] : {std::pair{"clearing", clearing}, std::pair{"lights", lights},
                                      std::pair{"opaque_tiles", opaque_tiles},
@@ -388,14 +406,18 @@ void register_all() {
 // Keeps each run's rate (or, for the frame, its time) to print the ratios at the end.
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
+    // With repetitions the medians count.
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string name = run.run_name.str();
             const auto rate = run.counters.find("Mpix/s");
             if (rate != run.counters.end())
-                rates[run.benchmark_name()] = rate->second.value;
+                rates[name] = rate->second.value;
             else
-                milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times[name] = {run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit)};
         }
     }
 
@@ -432,16 +454,18 @@ public:
         if (copy != rates.end() && floor != rates.end())
             std::printf("  opaque frame copy takes %.2fx the time of memcpy (goal <= 1.5)\n",
                         floor->second / copy->second);
-        const auto frame = milliseconds.find("full_frame");
-        if (frame != milliseconds.end())
-            std::printf("  full 1920x1080 frame: %.2f ms (goal < 4 ms)\n", frame->second);
-        for (const auto& [name, ms] : milliseconds)
+        const auto frame = times.find("full_frame");
+        if (frame != times.end())
+            std::printf("  full 1920x1080 frame: %.2f %s (goal < 4 ms)\n", frame->second.first,
+                        frame->second.second);
+        for (const auto& [name, time] : times)
             if (name != "full_frame")
-                std::printf("    %-28s %.2f ms\n", name.c_str(), ms);
+                std::printf("    %-28s %.2f %s\n", name.c_str(), time.first, time.second);
     }
 
 private:
-    std::map<std::string, double> rates, milliseconds;
+    std::map<std::string, double> rates;
+    std::map<std::string, std::pair<double, const char*>> times;
 };
 
 } // namespace

@@ -32,6 +32,9 @@ constexpr int integer_part(int fixed) {
 // a / b rounded toward zero, and toward minus infinity; b is not 0. Only INT_MIN / -1
 // leaves the range, and wraps.
 constexpr int trunc_div(int a, int b) {
+    // Edges and spans often keep a coordinate; their change of 0 needs no division.
+    if (a == 0)
+        return 0;
     return b == -1 ? wrapping_sub(0, a) : a / b;
 }
 constexpr int floor_div(int a, int b) {

@@ -153,6 +153,15 @@ template <typename Op> struct four { static constexpr bool defined = false; };
 
 #endif
 
+// Asks for the cache lines at both ends of a row of n pixels ahead of drawing it: the rows
+// of a shape lie a pitch apart, a stride the processor does not foresee.
+inline void prefetch_row(const unsigned int* row, int n) {
+#if defined(__GNUC__)
+    __builtin_prefetch(row, 1);
+    __builtin_prefetch(row + (n - 1), 1);
+#endif
+}
+
 // Operations that only store their source: gathering its texels first gains nothing.
 template <typename Op>
 constexpr bool stores_source = std::is_same_v<Op, normal_opaque> || std::is_same_v<Op, set_light_opaque>;

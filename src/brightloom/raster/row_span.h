@@ -83,6 +83,12 @@ void draw_spans(unsigned int* destination, const unsigned int* light, int pitch,
         return;
     const auto row_at = [&](int r) { return (std::ptrdiff_t(s.row) + r) * pitch + first; };
     const auto light_at = [&](int r) { return Op::reads == family::single ? nullptr : light + row_at(r); };
+    if (rows > 1)
+        for (int r = 0; r < rows; ++r) {
+            prefetch_row(destination + row_at(r), count);
+            if constexpr (Op::reads != family::single)
+                prefetch_row(light_at(r), count);
+        }
     if constexpr ((Sources::textured && ...)) {
         const vector<int, 2> step = steps.of(s);
         const int cut = first - s.first;

@@ -18,8 +18,10 @@ bitmap_transformation_key key_for(const color_transform& transform, unsigned cha
 }
 
 bool draws_unlit(const render_style& style) {
-    const bool black = style.get_color_transform(0) == color_transform(0, 0, 0);
-    return !(black && (style.mode == render_modes::normal || style.mode == render_modes::additive));
+    if (style.mode != render_modes::normal && style.mode != render_modes::additive)
+        return true;
+    static const color_transform black(0, 0, 0);
+    return !(style.get_color_transform(0) == black);
 }
 
 } // namespace
