@@ -21,12 +21,8 @@ TEST(RasterKernels, EveryRectKernelMatchesTheReference) {
                             textured.texture1_at(), textured.texture_width, textured.size);
             v.untextured_rect(untextured.color_at(), untextured.light_at(), untextured.pitch,
                               untextured.color0, untextured.color1, untextured.size);
-            ASSERT_EQ(textured.color, textured_expected.color) << "textured " << v.name << " trial " << trial;
-            ASSERT_EQ(textured.light, textured_expected.light) << "textured " << v.name << " trial " << trial;
-            ASSERT_EQ(untextured.color, untextured_expected.color)
-                << "untextured " << v.name << " trial " << trial;
-            ASSERT_EQ(untextured.light, untextured_expected.light)
-                << "untextured " << v.name << " trial " << trial;
+            ASSERT_TRUE(same_buffers(textured, textured_expected)) << "textured " << v.name << " trial " << trial;
+            ASSERT_TRUE(same_buffers(untextured, untextured_expected)) << "untextured " << v.name << " trial " << trial;
         }
     }
 }
@@ -44,12 +40,8 @@ TEST(RasterKernels, EveryScanlineKernelMatchesTheReference) {
                                 textured.step, textured.count);
             v.untextured_scanline(untextured.color_at(), untextured.light_at(), untextured.color0,
                                   untextured.color1, untextured.count);
-            ASSERT_EQ(textured.color, textured_expected.color) << "textured " << v.name << " trial " << trial;
-            ASSERT_EQ(textured.light, textured_expected.light) << "textured " << v.name << " trial " << trial;
-            ASSERT_EQ(untextured.color, untextured_expected.color)
-                << "untextured " << v.name << " trial " << trial;
-            ASSERT_EQ(untextured.light, untextured_expected.light)
-                << "untextured " << v.name << " trial " << trial;
+            ASSERT_TRUE(same_buffers(textured, textured_expected)) << "textured " << v.name << " trial " << trial;
+            ASSERT_TRUE(same_buffers(untextured, untextured_expected)) << "untextured " << v.name << " trial " << trial;
         }
     }
 }

@@ -250,12 +250,8 @@ TEST(PolygonRasterizer, EveryKernelMatchesTheWalkAndTheReference) {
                                vs.data(), int(vs.size()));
             v.untextured_polygon(untextured.color.data(), untextured.light.data(), untextured.width,
                                  untextured.color0, untextured.color1, vs.data(), int(vs.size()));
-            ASSERT_EQ(textured.color, textured_expected.color) << "textured " << v.name << " trial " << trial;
-            ASSERT_EQ(textured.light, textured_expected.light) << "textured " << v.name << " trial " << trial;
-            ASSERT_EQ(untextured.color, untextured_expected.color)
-                << "untextured " << v.name << " trial " << trial;
-            ASSERT_EQ(untextured.light, untextured_expected.light)
-                << "untextured " << v.name << " trial " << trial;
+            ASSERT_TRUE(same_buffers(textured, textured_expected)) << "textured " << v.name << " trial " << trial;
+            ASSERT_TRUE(same_buffers(untextured, untextured_expected)) << "untextured " << v.name << " trial " << trial;
         }
     }
 }

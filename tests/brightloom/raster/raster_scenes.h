@@ -7,6 +7,8 @@
 
 #include "brightloom/raster/variant_table.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -130,5 +132,14 @@ struct scanline_scene {
         return e;
     }
 };
+
+// Whether a kernel drew into both buffers exactly what the reference drew.
+template <typename Scene> ::testing::AssertionResult same_buffers(const Scene& got, const Scene& expected) {
+    if (got.color != expected.color)
+        return ::testing::AssertionFailure() << "the colour buffers differ";
+    if (got.light != expected.light)
+        return ::testing::AssertionFailure() << "the light buffers differ";
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace corvane::brightloom::testing_support
