@@ -51,6 +51,15 @@ std::string key_name(int key) {
     return SDL_GetKeyName(key);
 }
 
+// SDL also decodes overlong UTF-8 ("\xC1\x81" is 'A'), giving codes whose printed name reads
+// back as another key; such a name is refused, so that every key read prints back to itself.
+int key_from_name(const std::string& name) {
+    const int code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN || SDL_GetKeyFromName(key_name(code).c_str()) != code)
+        return SDLK_UNKNOWN;
+    return code;
+}
+
 // The key that the keyboard layout puts on a scancode; none for a scancode SDL does not have.
 int key_on_scancode(int scancode) {
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
@@ -131,7 +140,7 @@ void raw_input_channel::parse(const std::string& text) {
         }
     }
     const std::string name = starts_with(text, key_prefix) ? text.substr(key_prefix.size()) : text;
-    const int code = SDL_GetKeyFromName(name.c_str());
+    const int code = key_from_name(name);
     if (code == SDLK_UNKNOWN) {
         log_error("Unable to parse raw input channel: '%s'.", text);
         *this = raw_input_channel();

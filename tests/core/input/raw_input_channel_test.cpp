@@ -53,6 +53,7 @@ TEST_F(RawInputChannel, ParsesPrintsAndPresentsEveryForm) {
         {"key.Left Shift", {channel::key, 0, SDLK_LSHIFT, 0}, "key.Left Shift", "Left Shift"},
         {"key.A", {channel::key, 0, SDLK_a, 0}, "key.A", "A"},
         {"a", {channel::key, 0, SDLK_a, 0}, "key.A", "A"},
+        {"key.\u00e9", {channel::key, 0, 0xE9, 0}, "key.\u00e9", "\u00e9"},
         {"key.Keypad 1", {channel::key, 0, SDLK_KP_1, 0}, "key.Keypad 1", "Keypad 1"},
         {"raw_key.A", {channel::raw_key, 0, 4, 0}, "raw_key.A", "A"},
         {"raw_key.LSHIFT", {channel::raw_key, 0, SDL_SCANCODE_LSHIFT, 0}, "raw_key.LSHIFT", "Left Shift"},
@@ -80,6 +81,8 @@ TEST_F(RawInputChannel, RawKeyWithoutNameUsesNumber) {
 TEST_F(RawInputChannel, UnparsableTextsGiveNoneWithOneErrorLine) {
     for (const char* text : {"joy0.b2 ", " joy0.b2", "mouse.b", "controller0.b.a", "controller 0 a", "joy0.a1-5",
                              "joy2147483648.b1", "joy0.h1", "joy0.x1", "Joy0.b1", "mouse.B1", "key.", "key.NoSuchKey",
+                             // Overlong UTF-8 for 'A' and 'C', whose names would read back as 'a' and 'c'.
+                             "key.\xC1\x81", "\xC1\x43", "\xE0\x81\x81",
                              "raw_key._0"}) {
         const test::log_capture log;
         EXPECT_EQ(channel(text), channel()) << text;
