@@ -47,7 +47,9 @@ std::optional<raw_input_channel> parse_joystick_axis(const std::string& text) {
     std::int32_t index = 0;
     boost::optional<char> sign;
     boost::optional<char> stepped;
-    if (!parse_whole(text, qi::lit("joy") >> number >> qi::lit(".a") >> number >> -(qi::char_('+') | qi::char_('-')) >> -qi::char_('s'),
+    if (!parse_whole(text,
+                     qi::lit("joy") >> number >> qi::lit(".a") >> number >>
+                         -(qi::char_('+') | qi::char_('-')) >> -qi::char_('s'),
                      device, index, sign, stepped))
         return std::nullopt;
     return raw_input_channel(axis_kind(sign, stepped), device, index, axis_detail(sign, stepped));
@@ -57,8 +59,8 @@ std::optional<raw_input_channel> parse_joystick_hat(const std::string& text) {
     std::int32_t device = 0;
     std::int32_t index = 0;
     std::int32_t detail = 0;
-    if (!parse_whole(text, qi::lit("joy") >> number >> qi::lit(".h") >> number >> qi::lit('.') >> number, device,
-                     index, detail))
+    if (!parse_whole(text, qi::lit("joy") >> number >> qi::lit(".h") >> number >> qi::lit('.') >> number,
+                     device, index, detail))
         return std::nullopt;
     return raw_input_channel(raw_input_channel::joystick_hat, device, index, detail);
 }
@@ -81,7 +83,8 @@ std::optional<raw_input_channel> parse_mouse_button(const std::string& text) {
 } // namespace
 
 std::optional<raw_input_channel> channel_text_parser::parse_device_channel(const std::string& text) {
-    for (const auto parse : {&parse_joystick_axis, &parse_joystick_hat, &parse_joystick_button, &parse_mouse_button})
+    for (const auto parse :
+         {&parse_joystick_axis, &parse_joystick_hat, &parse_joystick_button, &parse_mouse_button})
         if (auto channel = parse(text))
             return channel;
     return std::nullopt;

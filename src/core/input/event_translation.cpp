@@ -25,7 +25,6 @@ struct control_memory {
     }
 };
 
-
 int sign_of(int value) {
     return (value > 0) - (value < 0);
 }
@@ -46,9 +45,11 @@ void translate_digital_axis(const control_key& axis, int position, std::vector<c
     if (direction == remembered)
         return;
     if (remembered != 0)
-        changes.push_back(change(raw_input_channel::joystick_axis_digital, axis.first, axis.second, remembered, 0));
+        changes.push_back(
+            change(raw_input_channel::joystick_axis_digital, axis.first, axis.second, remembered, 0));
     if (direction != 0)
-        changes.push_back(change(raw_input_channel::joystick_axis_digital, axis.first, axis.second, direction, 1));
+        changes.push_back(
+            change(raw_input_channel::joystick_axis_digital, axis.first, axis.second, direction, 1));
     remembered = direction;
 }
 
@@ -59,17 +60,18 @@ void translate_stepped_axis(const control_key& axis, int position, std::vector<c
     if (step == remembered)
         return;
     if (remembered != 0 && sign_of(remembered) != sign_of(step))
-        changes.push_back(
-            change(raw_input_channel::joystick_axis_stepped, axis.first, axis.second, sign_of(remembered), 0));
+        changes.push_back(change(raw_input_channel::joystick_axis_stepped, axis.first, axis.second,
+                                 sign_of(remembered), 0));
     if (step != 0)
-        changes.push_back(
-            change(raw_input_channel::joystick_axis_stepped, axis.first, axis.second, sign_of(step), step * sign_of(step)));
+        changes.push_back(change(raw_input_channel::joystick_axis_stepped, axis.first, axis.second,
+                                 sign_of(step), step * sign_of(step)));
     remembered = step;
 }
 
 void translate_axis(const SDL_JoyAxisEvent& event, std::vector<channel_change>& changes) {
     const control_key axis(event.which, event.axis);
-    changes.push_back(change(raw_input_channel::joystick_axis_range, axis.first, axis.second, 0, event.value));
+    changes.push_back(
+        change(raw_input_channel::joystick_axis_range, axis.first, axis.second, 0, event.value));
     translate_digital_axis(axis, event.value, changes);
     translate_stepped_axis(axis, event.value, changes);
 }
@@ -79,8 +81,8 @@ void translate_hat(const SDL_JoyHatEvent& event, std::vector<channel_change>& ch
     std::uint8_t& remembered = control_memory::instance().hat_values[hat];
     for (const std::uint8_t bit : raw_input_channel::hat_directions)
         if ((remembered & bit) != (event.value & bit))
-            changes.push_back(
-                change(raw_input_channel::joystick_hat, hat.first, hat.second, bit, (event.value & bit) != 0 ? 1 : 0));
+            changes.push_back(change(raw_input_channel::joystick_hat, hat.first, hat.second, bit,
+                                     (event.value & bit) != 0 ? 1 : 0));
     remembered = event.value;
 }
 
@@ -100,8 +102,8 @@ std::vector<channel_change> translate_event(const SDL_Event& event) {
         break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-        changes.push_back(change(raw_input_channel::joystick_button, event.jbutton.which, event.jbutton.button, 0,
-                                 event.type == SDL_JOYBUTTONDOWN ? 1 : 0));
+        changes.push_back(change(raw_input_channel::joystick_button, event.jbutton.which,
+                                 event.jbutton.button, 0, event.type == SDL_JOYBUTTONDOWN ? 1 : 0));
         break;
     case SDL_JOYAXISMOTION:
         translate_axis(event.jaxis, changes);

@@ -157,7 +157,8 @@ void input::remove_jhat(int joystick, int hat, unsigned char direction) {
 }
 
 int input::get_jaxis_sign(int joystick, int axis) const {
-    return (contains(axis_channel(joystick, axis, 1)) ? 1 : 0) - (contains(axis_channel(joystick, axis, -1)) ? 1 : 0);
+    return (contains(axis_channel(joystick, axis, 1)) ? 1 : 0) -
+           (contains(axis_channel(joystick, axis, -1)) ? 1 : 0);
 }
 
 void input::add_jaxis(int joystick, int axis, int sign) {
@@ -180,9 +181,9 @@ unsigned char input::get_jhat(int joystick, int hat) const {
 }
 
 bool input::contains_jhat(int joystick, int hat, unsigned char mask) const {
-    return std::any_of(std::begin(raw_input_channel::hat_directions), std::end(raw_input_channel::hat_directions), [&](unsigned char bit) {
-        return (mask & bit) != 0 && contains(hat_channel(joystick, hat, bit));
-    });
+    return std::any_of(
+        std::begin(raw_input_channel::hat_directions), std::end(raw_input_channel::hat_directions),
+        [&](unsigned char bit) { return (mask & bit) != 0 && contains(hat_channel(joystick, hat, bit)); });
 }
 
 std::ostream& operator<<(std::ostream& out, const input& in) {

@@ -223,8 +223,8 @@ bool raw_input_channel::is_joystick() const {
 }
 
 bool raw_input_channel::is_gamepad() const {
-    return kind_ == controller_button || kind_ == controller_axis_digital || kind_ == controller_axis_stepped ||
-           kind_ == controller_axis_range;
+    return kind_ == controller_button || kind_ == controller_axis_digital ||
+           kind_ == controller_axis_stepped || kind_ == controller_axis_range;
 }
 
 int raw_input_channel::poll() const {

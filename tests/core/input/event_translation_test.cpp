@@ -51,25 +51,30 @@ TEST(TranslateEvent, AxisAcrossBothHalves) {
     EXPECT_EQ(translate_event(axis_event(10, 1, 20000)),
               (changes{range(10, 1, 20000), digital(10, 1, 1, 1), stepped(10, 1, 1, 1)}));
     EXPECT_EQ(translate_event(axis_event(10, 1, -20000)),
-              (changes{range(10, 1, -20000), digital(10, 1, 1, 0), digital(10, 1, -1, 1), stepped(10, 1, 1, 0),
-                       stepped(10, 1, -1, 1)}));
+              (changes{range(10, 1, -20000), digital(10, 1, 1, 0), digital(10, 1, -1, 1),
+                       stepped(10, 1, 1, 0), stepped(10, 1, -1, 1)}));
     EXPECT_EQ(translate_event(axis_event(10, 1, 0)),
               (changes{range(10, 1, 0), digital(10, 1, -1, 0), stepped(10, 1, -1, 0)}));
 }
 
 TEST(TranslateEvent, FurtherStepInTheSameDirectionReportsOnlyTheNewStep) {
     translate_event(axis_event(11, 0, 20000));
-    EXPECT_EQ(translate_event(axis_event(11, 0, 32767)), (changes{range(11, 0, 32767), stepped(11, 0, 1, 2)}));
-    EXPECT_EQ(translate_event(axis_event(11, 0, 20000)), (changes{range(11, 0, 20000), stepped(11, 0, 1, 1)}));
+    EXPECT_EQ(translate_event(axis_event(11, 0, 32767)),
+              (changes{range(11, 0, 32767), stepped(11, 0, 1, 2)}));
+    EXPECT_EQ(translate_event(axis_event(11, 0, 20000)),
+              (changes{range(11, 0, 20000), stepped(11, 0, 1, 1)}));
     EXPECT_EQ(translate_event(axis_event(11, 0, -32768)),
-              (changes{range(11, 0, -32768), digital(11, 0, 1, 0), digital(11, 0, -1, 1), stepped(11, 0, 1, 0),
-                       stepped(11, 0, -1, 2)}));
+              (changes{range(11, 0, -32768), digital(11, 0, 1, 0), digital(11, 0, -1, 1),
+                       stepped(11, 0, 1, 0), stepped(11, 0, -1, 2)}));
 }
 
 TEST(TranslateEvent, AxisBoundariesCountAsCentred) {
-    EXPECT_EQ(translate_event(axis_event(12, 0, 16384)), (changes{range(12, 0, 16384), stepped(12, 0, 1, 1)}));
-    EXPECT_EQ(translate_event(axis_event(12, 0, 16382)), (changes{range(12, 0, 16382), stepped(12, 0, 1, 0)}));
-    EXPECT_EQ(translate_event(axis_event(12, 0, -16384)), (changes{range(12, 0, -16384), stepped(12, 0, -1, 1)}));
+    EXPECT_EQ(translate_event(axis_event(12, 0, 16384)),
+              (changes{range(12, 0, 16384), stepped(12, 0, 1, 1)}));
+    EXPECT_EQ(translate_event(axis_event(12, 0, 16382)),
+              (changes{range(12, 0, 16382), stepped(12, 0, 1, 0)}));
+    EXPECT_EQ(translate_event(axis_event(12, 0, -16384)),
+              (changes{range(12, 0, -16384), stepped(12, 0, -1, 1)}));
     // Each axis of each joystick is remembered on its own.
     EXPECT_EQ(translate_event(axis_event(12, 1, 20000)),
               (changes{range(12, 1, 20000), digital(12, 1, 1, 1), stepped(12, 1, 1, 1)}));
@@ -78,7 +83,8 @@ TEST(TranslateEvent, AxisBoundariesCountAsCentred) {
 }
 
 TEST(TranslateEvent, HatReportsEachChangedDirection) {
-    EXPECT_EQ(translate_event(hat_event(20, 0, SDL_HAT_RIGHTUP)), (changes{hat(20, 0, 1, 1), hat(20, 0, 2, 1)}));
+    EXPECT_EQ(translate_event(hat_event(20, 0, SDL_HAT_RIGHTUP)),
+              (changes{hat(20, 0, 1, 1), hat(20, 0, 2, 1)}));
     EXPECT_EQ(translate_event(hat_event(20, 0, SDL_HAT_RIGHT)), (changes{hat(20, 0, 1, 0)}));
     EXPECT_EQ(translate_event(hat_event(20, 0, SDL_HAT_RIGHT)), changes{});
     EXPECT_EQ(translate_event(hat_event(20, 0, SDL_HAT_LEFTDOWN)),

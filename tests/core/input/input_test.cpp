@@ -37,7 +37,8 @@ TEST_F(Input, ReadsAndWritesItsText) {
         {"k\\e\\y.\\A", {key_a}, "key.A"},
         {"key.\\\\", {{channel::key, 0, '\\', 0}}, "key.\\\\"},
         {"joy1.a0+ joy0.a1-s mouse.b2",
-         {{channel::mouse_button, 0, 2, 0}, {channel::joystick_axis_digital, 1, 0, 1},
+         {{channel::mouse_button, 0, 2, 0},
+          {channel::joystick_axis_digital, 1, 0, 1},
           {channel::joystick_axis_stepped, 0, 1, -1}},
          "mouse.b2 joy1.a0+ joy0.a1-s"},
     };
@@ -56,7 +57,8 @@ TEST_F(Input, BlanksWithoutItemAddTheNoneChannel) {
     const input leading(" key.A");
     EXPECT_EQ(leading.channels(), (channels{channel(), key_a}));
     EXPECT_EQ(leading.to_string(), " key.A");
-    EXPECT_EQ(input("key.A  joy0.b1").channels(), (channels{channel(), key_a, {channel::joystick_button, 0, 1, 0}}));
+    EXPECT_EQ(input("key.A  joy0.b1").channels(),
+              (channels{channel(), key_a, {channel::joystick_button, 0, 1, 0}}));
     // The none channel alone is written as a blank, which reads back as the same set.
     const input blank(" ");
     EXPECT_EQ(blank.channels(), channels{channel()});

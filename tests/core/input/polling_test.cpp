@@ -49,8 +49,8 @@ TEST_F(Polling, DigitalAxisCountsBeyondHalfTravel) {
         int position;
         int positive;
         int negative;
-    } cases[] = {{0, 0, 0},       {16384, 0, 0},  {16385, 1, 0},  {32767, 1, 0},
-                 {-16384, 0, 0},  {-16385, 0, 1}, {-32768, 0, 1}};
+    } cases[] = {{0, 0, 0},      {16384, 0, 0},  {16385, 1, 0}, {32767, 1, 0},
+                 {-16384, 0, 0}, {-16385, 0, 1}, {-32768, 0, 1}};
     for (const auto& c : cases) {
         set_axis(1, c.position);
         EXPECT_EQ(channel(channel::joystick_axis_digital, 0, 1, 1).poll(), c.positive) << c.position;
@@ -65,8 +65,9 @@ TEST_F(Polling, SteppedAxisCountsThirds) {
         int position;
         int positive;
         int negative;
-    } cases[] = {{16382, 0, 0},  {16383, 1, 0},  {32765, 1, 0}, {32766, 2, 0}, {32767, 2, 0},
-                 {-16382, 0, 0}, {-16383, 0, 1}, {-32765, 0, 1}, {-32766, 0, 2}, {-32768, 0, 2}, {0, 0, 0}};
+    } cases[] = {{16382, 0, 0},  {16383, 1, 0},  {32765, 1, 0},  {32766, 2, 0},
+                 {32767, 2, 0},  {-16382, 0, 0}, {-16383, 0, 1}, {-32765, 0, 1},
+                 {-32766, 0, 2}, {-32768, 0, 2}, {0, 0, 0}};
     for (const auto& c : cases) {
         set_axis(0, c.position);
         EXPECT_EQ(channel(channel::joystick_axis_stepped, 0, 0, 1).poll(), c.positive) << c.position;
@@ -105,9 +106,9 @@ TEST_F(Polling, DeviceOutsideTheListPollsZero) {
 TEST_F(Polling, ControllerKindsAndRawKeysPollZero) {
     ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick_, 0, SDL_PRESSED), 0);
     set_axis(0, 32767);
-    for (const int kind : std::initializer_list<int>{channel::none, channel::raw_key, channel::controller_button,
-                           channel::controller_axis_digital, channel::controller_axis_stepped,
-                           channel::controller_axis_range, 13})
+    for (const int kind : std::initializer_list<int>{
+             channel::none, channel::raw_key, channel::controller_button, channel::controller_axis_digital,
+             channel::controller_axis_stepped, channel::controller_axis_range, 13})
         EXPECT_EQ(channel(kind, 0, 0, 1).poll(), 0) << kind;
 }
 
@@ -178,7 +179,8 @@ TEST_F(MousePolling, ButtonReadsItsBitOfTheMask) {
     const struct {
         int button;
         int expected;
-    } cases[] = {{1, 1}, {2, 0}, {3, 1}, {4, 0}, {31, 0}, {32, 1}, {33, 0}, {0, 0}, {-1, 0}, {-2147483647 - 1, 0}};
+    } cases[] = {{1, 1},  {2, 0},  {3, 1}, {4, 0},  {31, 0},
+                 {32, 1}, {33, 0}, {0, 0}, {-1, 0}, {-2147483647 - 1, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(channel(channel::mouse_button, 0, c.button, 0).poll(), c.expected) << c.button;
 }

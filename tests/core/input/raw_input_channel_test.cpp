@@ -34,16 +34,27 @@ TEST_F(RawInputChannel, ParsesPrintsAndPresentsEveryForm) {
         {"joy0.a1", {channel::joystick_axis_range, 0, 1, 0}, "joy0.a1", "joystick 0 axis 1"},
         {"joy0.a1+", {channel::joystick_axis_digital, 0, 1, 1}, "joy0.a1+", "joystick 0 axis 1 postive"},
         {"joy0.a1-", {channel::joystick_axis_digital, 0, 1, -1}, "joy0.a1-", "joystick 0 axis 1 negative"},
-        {"joy0.a1-s", {channel::joystick_axis_stepped, 0, 1, -1}, "joy0.a1-s", "joystick 0 axis 1 negative (stepped)"},
-        {"joy0.a1+s", {channel::joystick_axis_stepped, 0, 1, 1}, "joy0.a1+s", "joystick 0 axis 1 postive (stepped)"},
+        {"joy0.a1-s",
+         {channel::joystick_axis_stepped, 0, 1, -1},
+         "joy0.a1-s",
+         "joystick 0 axis 1 negative (stepped)"},
+        {"joy0.a1+s",
+         {channel::joystick_axis_stepped, 0, 1, 1},
+         "joy0.a1+s",
+         "joystick 0 axis 1 postive (stepped)"},
         // Without a sign a stepped axis means its positive half, and prints so.
-        {"joy0.a1s", {channel::joystick_axis_stepped, 0, 1, 1}, "joy0.a1+s", "joystick 0 axis 1 postive (stepped)"},
+        {"joy0.a1s",
+         {channel::joystick_axis_stepped, 0, 1, 1},
+         "joy0.a1+s",
+         "joystick 0 axis 1 postive (stepped)"},
         {"joy0.h0.12", {channel::joystick_hat, 0, 0, 12}, "joy0.h0.12", "joystick 0 hat 0 left down"},
         {"joy3.h1.1", {channel::joystick_hat, 3, 1, 1}, "joy3.h1.1", "joystick 3 hat 1 up"},
         {"joy-1.b2", {channel::joystick_button, -1, 2, 0}, "joy-1.b2", "joystick -1 button 2"},
         {"joy+007.b03", {channel::joystick_button, 7, 3, 0}, "joy7.b3", "joystick 7 button 3"},
-        {"joy2147483647.a-2147483648", {channel::joystick_axis_range, 2147483647, -2147483648, 0},
-         "joy2147483647.a-2147483648", "joystick 2147483647 axis -2147483648"},
+        {"joy2147483647.a-2147483648",
+         {channel::joystick_axis_range, 2147483647, -2147483648, 0},
+         "joy2147483647.a-2147483648",
+         "joystick 2147483647 axis -2147483648"},
         {"mouse.b1", {channel::mouse_button, 0, 1, 0}, "mouse.b1", "left mouse"},
         {"mouse.b+2", {channel::mouse_button, 0, 2, 0}, "mouse.b2", "middle mouse"},
         {"mouse.b3", {channel::mouse_button, 0, 3, 0}, "mouse.b3", "right mouse"},
@@ -79,11 +90,11 @@ TEST_F(RawInputChannel, RawKeyWithoutNameUsesNumber) {
 }
 
 TEST_F(RawInputChannel, UnparsableTextsGiveNoneWithOneErrorLine) {
-    for (const char* text : {"joy0.b2 ", " joy0.b2", "mouse.b", "controller0.b.a", "controller 0 a", "joy0.a1-5",
-                             "joy2147483648.b1", "joy0.h1", "joy0.x1", "Joy0.b1", "mouse.B1", "key.", "key.NoSuchKey",
-                             // Overlong UTF-8 for 'A' and 'C', whose names would read back as 'a' and 'c'.
-                             "key.\xC1\x81", "\xC1\x43", "\xE0\x81\x81",
-                             "raw_key._0"}) {
+    for (const char* text :
+         {"joy0.b2 ", " joy0.b2", "mouse.b", "controller0.b.a", "controller 0 a", "joy0.a1-5",
+          "joy2147483648.b1", "joy0.h1", "joy0.x1", "Joy0.b1", "mouse.B1", "key.", "key.NoSuchKey",
+          // Overlong UTF-8 for 'A' and 'C', whose names would read back as 'a' and 'c'.
+          "key.\xC1\x81", "\xC1\x43", "\xE0\x81\x81", "raw_key._0"}) {
         const test::log_capture log;
         EXPECT_EQ(channel(text), channel()) << text;
         EXPECT_EQ(log.lines, (decltype(log.lines){{log_level::error, "Unable to parse raw input channel: '" +
@@ -94,8 +105,9 @@ TEST_F(RawInputChannel, UnparsableTextsGiveNoneWithOneErrorLine) {
 TEST_F(RawInputChannel, UnknownRawKeyLogsTwoErrorLines) {
     const test::log_capture log;
     EXPECT_EQ(channel("raw_key.UNKNOWN"), channel());
-    EXPECT_EQ(log.texts(log_level::error), (std::vector<std::string>{"Unrecognized scancode: 'UNKNOWN'.",
-                                                                      "Unable to parse raw input channel: 'raw_key.UNKNOWN'."}));
+    EXPECT_EQ(log.texts(log_level::error),
+              (std::vector<std::string>{"Unrecognized scancode: 'UNKNOWN'.",
+                                        "Unable to parse raw input channel: 'raw_key.UNKNOWN'."}));
 }
 
 TEST_F(RawInputChannel, EmptyTextIsNoneSilently) {
@@ -114,7 +126,9 @@ TEST_F(RawInputChannel, ControllerButtonsPrintByNameOrNumber) {
         const char* phrase;
     } cases[] = {
         {{channel::controller_button, 0, SDL_CONTROLLER_BUTTON_A, 0}, "controller0.b.a", "controller 0 a"},
-        {{channel::controller_button, 2, SDL_CONTROLLER_BUTTON_START, 0}, "controller2.b.start", "controller 2 start"},
+        {{channel::controller_button, 2, SDL_CONTROLLER_BUTTON_START, 0},
+         "controller2.b.start",
+         "controller 2 start"},
         {{channel::controller_button, 0, 99, 0}, "controller0.b.99", "controller 0 99"},
         {{channel::controller_button, 0, -1, 0}, "controller0.b.-1", "controller 0 -1"},
     };
@@ -127,8 +141,9 @@ TEST_F(RawInputChannel, ControllerButtonsPrintByNameOrNumber) {
 }
 
 TEST_F(RawInputChannel, KindsWithoutTextPrintEmpty) {
-    for (const int kind : std::initializer_list<int>{channel::none, channel::controller_axis_digital, channel::controller_axis_stepped,
-                           channel::controller_axis_range, 13, -1}) {
+    for (const int kind : std::initializer_list<int>{channel::none, channel::controller_axis_digital,
+                                                     channel::controller_axis_stepped,
+                                                     channel::controller_axis_range, 13, -1}) {
         const channel c(kind, 1, 2, 1);
         EXPECT_EQ(c.to_string(), "") << kind;
         EXPECT_EQ(c.to_presentation_string(channel::text), "") << kind;
@@ -144,7 +159,8 @@ TEST_F(RawInputChannel, ChannelsFromIntegersStayUnchecked) {
 }
 
 TEST_F(RawInputChannel, RawKeyIsPresentedByTheKeyOnItsScancode) {
-    EXPECT_EQ(channel(channel::raw_key, 0, SDL_SCANCODE_RETURN, 0).to_presentation_string(channel::text), "Return");
+    EXPECT_EQ(channel(channel::raw_key, 0, SDL_SCANCODE_RETURN, 0).to_presentation_string(channel::text),
+              "Return");
     EXPECT_EQ(channel(channel::raw_key, 0, -4, 0).to_presentation_string(channel::text), "");
     EXPECT_EQ(channel(channel::raw_key, 0, SDL_NUM_SCANCODES, 0).to_presentation_string(channel::text), "");
 }
@@ -154,11 +170,11 @@ TEST(RawInputChannelHat, DirectionNamesInBothStyles) {
         int direction;
         const char* text;
         const char* symbol;
-    } cases[] = {{0, "centered", "centered"}, {1, "up", "\u2191"},         {2, "right", "\u2192"},
-                 {3, "right up", "\u2197"},   {4, "down", "\u2193"},       {5, "undefined", "?"},
-                 {6, "right down", "\u2198"}, {7, "undefined", "?"},       {8, "left", "\u2190"},
-                 {9, "left up", "\u2196"},    {10, "undefined", "?"},      {11, "undefined", "?"},
-                 {12, "left down", "\u2199"}, {13, "undefined", "?"},      {-1, "undefined", "?"},
+    } cases[] = {{0, "centered", "centered"}, {1, "up", "\u2191"},    {2, "right", "\u2192"},
+                 {3, "right up", "\u2197"},   {4, "down", "\u2193"},  {5, "undefined", "?"},
+                 {6, "right down", "\u2198"}, {7, "undefined", "?"},  {8, "left", "\u2190"},
+                 {9, "left up", "\u2196"},    {10, "undefined", "?"}, {11, "undefined", "?"},
+                 {12, "left down", "\u2199"}, {13, "undefined", "?"}, {-1, "undefined", "?"},
                  {255, "undefined", "?"}};
     for (const auto& c : cases) {
         EXPECT_STREQ(get_hat_dir_name(c.direction, channel::text), c.text) << c.direction;

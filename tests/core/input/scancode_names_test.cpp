@@ -14,8 +14,11 @@ TEST(ScancodeNames, NamesScancodesOfTheTable) {
     const struct {
         int scancode;
         const char* name;
-    } cases[] = {{0, "UNKNOWN"},  {4, "A"},         {29, "Z"},         {39, "0"},   {40, "RETURN"},
-                 {83, "NUMLOCKCLEAR"}, {133, "KP_COMMA"}, {221, "KP_HEXADECIMAL"}, {224, "LCTRL"}, {284, "APP2"}};
+    } cases[] = {{0, "UNKNOWN"},    {4, "A"},
+                 {29, "Z"},         {39, "0"},
+                 {40, "RETURN"},    {83, "NUMLOCKCLEAR"},
+                 {133, "KP_COMMA"}, {221, "KP_HEXADECIMAL"},
+                 {224, "LCTRL"},    {284, "APP2"}};
     for (const auto& c : cases) {
         EXPECT_EQ(get_scancode_name(c.scancode).str(), c.name) << c.scancode;
         if (c.scancode != 0) {
@@ -41,7 +44,7 @@ TEST(ScancodeNames, UnnamedScancodeGetsNumericNameAndErrorLine) {
     EXPECT_EQ(get_scancode_name(285).str(), "_285");
     EXPECT_EQ(get_scancode_name(-5).str(), "_-5");
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"No scancode name for scancode 285.",
-                                                      "No scancode name for scancode -5."}));
+                                                     "No scancode name for scancode -5."}));
     EXPECT_EQ(log.count(log_level::error), 2u);
 }
 
@@ -57,11 +60,12 @@ TEST(ScancodeNames, NumericNamesReadSilently) {
 }
 
 TEST(ScancodeNames, UnknownNamesGiveZeroWithOneErrorLine) {
-    for (const char* name : {"UNKNOWN", "a", "", "_12a", "_99999999999", "_", "_-", "_ 1", "A ", "_2147483648"}) {
+    for (const char* name :
+         {"UNKNOWN", "a", "", "_12a", "_99999999999", "_", "_-", "_ 1", "A ", "_2147483648"}) {
         const test::log_capture log;
         EXPECT_EQ(get_scancode_from_name(qstring(name)), 0) << name;
-        EXPECT_EQ(log.lines, (decltype(log.lines){{log_level::error, "Unrecognized scancode: '" +
-                                                                         std::string(name) + "'."}}));
+        EXPECT_EQ(log.lines, (decltype(log.lines){
+                                 {log_level::error, "Unrecognized scancode: '" + std::string(name) + "'."}}));
     }
 }
 

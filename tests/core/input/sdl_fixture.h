@@ -29,7 +29,10 @@ protected:
         use_dummy_video();
         guard_.emplace(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     }
-    void TearDown() override { guard_.reset(); }
+    void TearDown() override {
+        guard_.reset();
+        EXPECT_EQ(sdl_system::live_guards(), 0);
+    }
 
 private:
     std::optional<sdl_system> guard_;
