@@ -18,10 +18,8 @@ public:
     ptr(const ptr& other) noexcept : p_(other.p_) { acquire(); }
     ptr(ptr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    ptr(const ptr<U>& other) noexcept : p_(other.get()) {
-        acquire();
-    }
+    requires std::is_convertible_v<U*, T*> ptr(const ptr<U>& other)
+    noexcept : p_(other.get()) { acquire(); }
     ~ptr() { release(); }
 
     // The new target is counted before the old one is let go, so assigning an object that

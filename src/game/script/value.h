@@ -15,8 +15,8 @@ public:
     value(int n) noexcept : number_(n) {}
     value(ptr<object> p) noexcept : object_(std::move(p)) {}
     template <typename T>
-        requires(std::is_convertible_v<T*, object*> && !std::is_same_v<T, object>)
-    value(const ptr<T>& p) noexcept : object_(p) {}
+    requires(std::is_convertible_v<T*, object*> && !std::is_same_v<T, object>) value(const ptr<T>& p)
+    noexcept : object_(p) {}
     // A new string object holding a copy of the text.
     value(const char* s);
     value(const std::string& s);

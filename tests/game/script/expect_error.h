@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace corvane::tessera::test {
+namespace corvane::test {
 
 // Runs f and checks that it throws E with exactly this text.
 template <typename E, typename F> void expect_error(F&& f, const std::string& text) {
@@ -16,4 +16,4 @@ template <typename E, typename F> void expect_error(F&& f, const std::string& te
     }
 }
 
-} // namespace corvane::tessera::test
+} // namespace corvane::test

@@ -2,18 +2,18 @@
 
 #include "game/script/object.h"
 
-namespace corvane::tessera::test {
+namespace corvane::test {
 
 // An object that counts its own deletion and may hold one other object.
-class probe_object : public object {
+class probe_object : public tessera::object {
 public:
     explicit probe_object(int& deaths) : deaths_(deaths) {}
     ~probe_object() override { ++deaths_; }
 
-    ptr<object> held;
+    tessera::ptr<tessera::object> held;
 
 private:
     int& deaths_;
 };
 
-} // namespace corvane::tessera::test
+} // namespace corvane::test

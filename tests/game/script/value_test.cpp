@@ -1,9 +1,9 @@
 #include "game/script/value.h"
 
+#include "expect_error.h"
 #include "game/script/list_object.h"
 #include "game/script/scripting_error.h"
 #include "game/script/string_object.h"
-#include "expect_error.h"
 #include "probe_object.h"
 
 #include <gtest/gtest.h>
