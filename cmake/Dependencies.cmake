@@ -12,7 +12,8 @@ find_package(Freetype REQUIRED)
 find_package(utf8cpp CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_package(Threads REQUIRED)
-# Only the rasterizer's benchmark measures against pixman.
+# Only the benchmarks measure against pixman (the rasterizer) and Lua (the script language).
 if(CORVANE_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+  pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
 endif()
