@@ -2,6 +2,7 @@
 #include "util/fs/dir_archive.h"
 
 #include "fs_test_support.h"
+#include "support/unrenamable_dir_archive.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -394,24 +395,12 @@ TEST(DirArchiveKills, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFile) {
     }
 }
 
-// The last step of every write fails.
-class unrenamable_dir_archive : public dir_archive {
-public:
-    using dir_archive::dir_archive;
-
-protected:
-    void replace(const bfs::path& fresh, const bfs::path&) const override {
-        throw bfs::filesystem_error("rename", fresh, boost::system::errc::make_error_code(boost::system::errc::io_error));
-    }
-};
-
 TEST_F(DirArchive, AFailedFinalRenameLeavesTheOldFileAndItsBackup) {
     put("a.txt", "old");
     log_capture log;
     {
-        unrenamable_dir_archive files(folder());
+        test::unrenamable_dir_archive files(folder());
         files.write("a.txt", "new");
-        files.flush();
     }
     EXPECT_EQ(get("a.txt"), "old");
     EXPECT_EQ(get("a.txt.bak"), "old");
