@@ -4,8 +4,8 @@
 #include "core/user_dir.h"
 #include "util/command_line.h"
 #include "util/exception.h"
-#include "util/fs/path.h"
 #include "util/fs/file_stream.h"
+#include "util/fs/path.h"
 #include "util/log.h"
 
 #include <boost/format.hpp>

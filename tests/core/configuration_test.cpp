@@ -66,7 +66,8 @@ messages messages_of(const log_capture& capture) {
         const std::string tag = tags[static_cast<int>(level)];
         const bool not_found =
             level == log_level::warning && text.find("file not found") != std::string::npos;
-        const bool writing = text.starts_with("Writing file (asynchronously): ") && text.ends_with("/config'");
+        const bool writing =
+            text.starts_with("Writing file (asynchronously): ") && text.ends_with("/config'");
         got.push_back(tag + " " + (not_found ? "<not found>" : writing ? "<writing config>" : text));
     }
     return got;
@@ -312,7 +313,8 @@ TEST_F(config_file, a_folder_in_place_of_the_file_is_neither_read_nor_replaced) 
         load_configuration();
         const messages got = messages_of(capture);
         ASSERT_GE(got.size(), 5u);
-        EXPECT_EQ(messages(got.begin(), got.begin() + 4), (messages{not_found, saving, really_saving, writing}));
+        EXPECT_EQ(messages(got.begin(), got.begin() + 4),
+                  (messages{not_found, saving, really_saving, writing}));
         EXPECT_TRUE(got.back().starts_with("err Error renaming '" + config() + ".new': ")) << got.back();
         EXPECT_TRUE(alpha.history.empty());
         EXPECT_TRUE(std::filesystem::is_directory(config()));

@@ -17,8 +17,8 @@ namespace corvane::fs {
 // The archive over a native folder. Reads go straight to the files; writes are queued
 // and carried out by a writer thread started on the first write, each into "<name>.new"
 // (synced to disk); then the old file is linked (or copied) as "<name>.bak", the new one
-// renamed over it and the folder synced, so the file is never absent. Names must stay inside the folder: "..", empty components and a leading "/"
-// are refused with an error.
+// renamed over it and the folder synced, so the file is never absent. Names must stay inside the folder:
+// "..", empty components and a leading "/" are refused with an error.
 class dir_archive : public archive {
 public:
     explicit dir_archive(const std::string& root);

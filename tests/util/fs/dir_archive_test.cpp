@@ -19,8 +19,8 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
-#include <system_error>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -137,11 +137,18 @@ TEST_F(DirArchive, AFirstWriteMakesNoBackupAndLogsOnlyItsDebugLine) {
 
 TEST_F(DirArchive, ReplacingAFileKeepsTheOldOneAsBackup) {
     put("a.txt", "old");
+    put("a.txt.bak", "stale");
     dir_archive files(folder());
     files.write("a.txt", "new");
     files.flush();
     EXPECT_EQ(get("a.txt"), "new");
     EXPECT_EQ(get("a.txt.bak"), "old");
+    // The backup is a file of its own, which the next write replaces in turn.
+    files.write("a.txt", "newer");
+    files.flush();
+    EXPECT_EQ(get("a.txt"), "newer");
+    EXPECT_EQ(get("a.txt.bak"), "new");
+    EXPECT_FALSE(on_disk("a.txt.new"));
 }
 
 TEST_F(DirArchive, WritesCreateFoldersAndRestartTheWriterAfterAFlush) {
@@ -406,21 +413,6 @@ TEST_F(DirArchive, AFailedFinalRenameLeavesTheOldFileAndItsBackup) {
     EXPECT_EQ(get("a.txt.bak"), "old");
     EXPECT_EQ(get("a.txt.new"), "new");
     EXPECT_TRUE(has_line_starting(log, log_level::error, "Error renaming '" + at("a.txt.new") + "': "));
-}
-
-TEST_F(DirArchive, TheBackupIsTheOldFileWhileTheNewOneTakesItsPlace) {
-    put("a.txt", "first");
-    put("a.txt.bak", "stale");
-    dir_archive files(folder());
-    files.write("a.txt", "second");
-    files.flush();
-    EXPECT_EQ(get("a.txt"), "second");
-    EXPECT_EQ(get("a.txt.bak"), "first");
-    files.write("a.txt", "third");
-    files.flush();
-    EXPECT_EQ(get("a.txt"), "third");
-    EXPECT_EQ(get("a.txt.bak"), "second");
-    EXPECT_FALSE(on_disk("a.txt.new"));
 }
 
 } // namespace
