@@ -6,6 +6,7 @@
 #include "brightloom/exception.h"
 #include "brightloom/native_bitmap.h"
 #include "brightloom/window.h"
+#include "util/image/pixel.h"
 #include "util/log.h"
 
 #include <SDL.h>
@@ -152,8 +153,9 @@ void display::set_icon(const bitmap& icon) {
     for (int y = 0; y < size.y; ++y) {
         auto* row = reinterpret_cast<unsigned int*>(bytes + y * surface->pitch);
         const unsigned int* pixels = icon[y];
+        // SDL blends icons with straight alpha.
         for (int x = 0; x < size.x; ++x)
-            row[x] = pixels[x] ^ 0xFF000000u;
+            row[x] = straight_argb(pixels[x]);
     }
     if (driver && driver->window)
         SDL_SetWindowIcon(driver->window, surface.get());

@@ -32,21 +32,32 @@ const char* error_pattern(GLenum error) {
     }
 }
 
-void request_attributes() {
+// Mesa's llvmpipe draws a window scene that does not start with a clear through its linear
+// fast path when the window has colour only, and that path reads uniform colours with their
+// components out of place. A stencil buffer, never tested against, keeps it on its exact path.
+constexpr int stencil_bits = 8;
+
+void request_attributes(int stencil) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencil);
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
 }
 
 } // namespace
 
 std::pair<SDL_Window*, SDL_GLContext> init_opengl(display_settings& settings) {
-    request_attributes();
+    request_attributes(stencil_bits);
     SDL_Window* window = create_window(settings, SDL_WINDOW_OPENGL);
+    if (!window) {
+        // A system without a stencil visual still gets its window.
+        request_attributes(0);
+        window = create_window(settings, SDL_WINDOW_OPENGL);
+    }
     if (!window) {
         log_error("Failed to open window.");
         BOOST_THROW_EXCEPTION(exception());

@@ -3,7 +3,9 @@
 #include "core/config_var_base.h"
 #include "core/user_dir.h"
 #include "util/command_line.h"
+#include "util/exception.h"
 #include "util/fs/file_stream.h"
+#include "util/fs/path.h"
 #include "util/log.h"
 
 #include <boost/format.hpp>
@@ -77,14 +79,17 @@ void load_configuration() {
 
 void save_configuration() {
     log(log_level::debug, "Saving configuration...");
-    // Every value is printed before the file is emptied, so a variable that fails to
-    // print leaves the old file whole.
+    // Every value is printed before anything is written, so a variable that fails to print
+    // leaves the old file whole; the archive's write replaces the file only once the new
+    // text is complete on disk, and logs a failure.
     const std::string text = configuration_text(get_configuration());
-    fs::ofile_stream out(config_path());
-    if (!out.streambuf())
-        return;
     log(log_level::debug, "Really saving configuration...");
-    out << text;
+    try {
+        config_path().write_now(text);
+    } catch (const exception&) {
+        log_error("Failed to save configuration.");
+        log_current_exception();
+    }
 }
 
 void flush_configuration() {}

@@ -2,12 +2,15 @@
 #include "core/configuration.h"
 #include "core/user_dir.h"
 #include "util/command_line.h"
+#include "util/fs/cache.h"
 #include "util/project_config.h"
 
 #include "support/log_capture.h"
+#include "support/unrenamable_dir_archive.h"
 #include "support/user_folder.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,7 +57,8 @@ std::vector<std::string> registered_names() {
 }
 
 // The captured lines as level tag and text; the file system's report of a file it
-// cannot open, whose text carries the throw site, as "wrn <not found>".
+// cannot open, whose text carries the throw site, as "wrn <not found>", and the writer's
+// line for "config", which names its folder, as "dbg <writing config>".
 messages messages_of(const log_capture& capture) {
     static const char* const tags[] = {"dbg", "nfo", "wrn", "err", "crt"};
     messages got;
@@ -62,7 +66,9 @@ messages messages_of(const log_capture& capture) {
         const std::string tag = tags[static_cast<int>(level)];
         const bool not_found =
             level == log_level::warning && text.find("file not found") != std::string::npos;
-        got.push_back(tag + " " + (not_found ? "<not found>" : text));
+        const bool writing =
+            text.starts_with("Writing file (asynchronously): ") && text.ends_with("/config'");
+        got.push_back(tag + " " + (not_found ? "<not found>" : writing ? "<writing config>" : text));
     }
     return got;
 }
@@ -70,6 +76,7 @@ messages messages_of(const log_capture& capture) {
 const std::string not_found = "wrn <not found>";
 const std::string saving = "dbg Saving configuration...";
 const std::string really_saving = "dbg Really saving configuration...";
+const std::string writing = "dbg <writing config>";
 
 std::string unrecognized(const std::string& name) {
     return "wrn Unrecognized config variable: '" + name + "'";
@@ -215,7 +222,7 @@ TEST_F(config_file, a_missing_file_is_created_with_the_current_values_in_name_or
             log_capture capture;
             load_configuration();
             EXPECT_EQ(get_config(), c.created);
-            EXPECT_EQ(messages_of(capture), (messages{not_found, saving, really_saving}));
+            EXPECT_EQ(messages_of(capture), (messages{not_found, saving, really_saving, writing}));
             for (const auto& var : vars)
                 EXPECT_TRUE(var->history.empty());
         }
@@ -238,7 +245,7 @@ TEST_F(config_file, command_line_settings_reach_the_variables_but_not_a_created_
         EXPECT_EQ(get_config(), "alpha=1\nbeta=2\n");
         EXPECT_EQ(alpha.history, (history{"command line cl"}));
         EXPECT_EQ(beta.history, (history{"command line ", "command line x=y"}));
-        messages expected = {not_found, saving, really_saving};
+        messages expected = {not_found, saving, really_saving, writing};
         expected.insert(expected.end(), command_line_messages.begin(), command_line_messages.end());
         EXPECT_EQ(messages_of(capture), expected);
     });
@@ -272,7 +279,7 @@ TEST_F(config_file, saved_values_replace_the_file_and_load_back) {
             beta.value = "short";
             log_capture capture;
             save_configuration();
-            EXPECT_EQ(messages_of(capture), (messages{saving, really_saving}));
+            EXPECT_EQ(messages_of(capture), (messages{saving, really_saving, writing}));
             EXPECT_EQ(get_config(), "alpha=new\nbeta=short\n");
         }
         text_var alpha("alpha", "1"), beta("beta", "2");
@@ -296,22 +303,39 @@ TEST_F(config_file, a_value_that_cannot_be_printed_leaves_the_old_file_whole) {
     });
 }
 
-TEST_F(config_file, a_file_that_cannot_be_opened_is_neither_read_nor_written) {
+TEST_F(config_file, a_folder_in_place_of_the_file_is_neither_read_nor_replaced) {
     in_fresh_process([&] {
         if (!started())
             return;
         std::filesystem::create_directory(config());
         text_var alpha("alpha", "1");
-        {
-            log_capture capture;
-            load_configuration();
-            EXPECT_EQ(messages_of(capture), (messages{not_found, saving, not_found}));
-        }
         log_capture capture;
-        save_configuration();
-        EXPECT_EQ(messages_of(capture), (messages{saving, not_found}));
+        load_configuration();
+        const messages got = messages_of(capture);
+        ASSERT_GE(got.size(), 5u);
+        EXPECT_EQ(messages(got.begin(), got.begin() + 4),
+                  (messages{not_found, saving, really_saving, writing}));
+        EXPECT_TRUE(got.back().starts_with("err Error renaming '" + config() + ".new': ")) << got.back();
         EXPECT_TRUE(alpha.history.empty());
         EXPECT_TRUE(std::filesystem::is_directory(config()));
+    });
+}
+
+// A save cut off after the new text is complete on disk, before it takes the file's place.
+TEST_F(config_file, a_save_whose_last_step_fails_leaves_the_old_file_and_logs_an_error) {
+    in_fresh_process([&] {
+        fs::create_root_node("ROOT", std::make_shared<test::unrenamable_dir_archive>("/"));
+        if (!started())
+            return;
+        put_config("alpha=old\n");
+        text_var alpha("alpha", "new");
+        log_capture capture;
+        save_configuration();
+        EXPECT_EQ(get_config(), "alpha=old\n");
+        EXPECT_EQ(get(config_name + ".new"), "alpha=new\n");
+        const messages got = messages_of(capture);
+        ASSERT_FALSE(got.empty());
+        EXPECT_TRUE(got.back().starts_with("err Error renaming '" + config() + ".new': ")) << got.back();
     });
 }
 

@@ -1,10 +1,7 @@
 #include "brightloom/raster/block_rasterizer.h"
 
-#include "brightloom/bitmap_data.h"
-#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/raster/row_span.h"
-#include "brightloom/raster/style_sources.h"
-#include "brightloom/raster/variant_dispatch.h"
+#include "brightloom/raster/shape_entry.h"
 
 namespace corvane::brightloom {
 
@@ -75,31 +72,21 @@ struct block_shape {
 
 void rasterize_block(unsigned int* color, unsigned int* light, int pitch, bitmap_data* bitmap,
                      const render_style& style, const vertex_quad& block) {
-    if (!bitmap) {
-        const std::array<unsigned int, 2> colors = style_colors(style);
-        rasterize_untextured_block(color, light, pitch, style.mode, colors[0], colors[1], block);
-        return;
-    }
-    const style_textures textures = get_style_textures(*bitmap, style);
-    const int width = bitmap->size.x;
-    rasterize_textured_block(color, light, pitch, *bitmap, style.mode, style.alpha,
-                             texel_pointer(textures.unlit, width, vector<int, 2>()),
-                             texel_pointer(textures.lit, width, vector<int, 2>()), width, block);
+    draw_styled<block_shape>(color, light, pitch, bitmap, style, vector<int, 2>(), block);
 }
 
 void rasterize_textured_block(unsigned int* color, unsigned int* light, int pitch, const bitmap_data& bitmap,
                               render_modes::type mode, unsigned char alpha, const unsigned int* texture0,
                               const unsigned int* texture1, int source_pitch, const vertex_quad& block) {
-    draw_variant<block_shape>(choose_textured(mode, alpha, bitmap, texture0, texture1), color, light, pitch,
-                              texels{texture0}, texels{texture1}, source_pitch, block);
+    draw_textured<block_shape>(color, light, pitch, bitmap, mode, alpha, texture0, texture1, source_pitch,
+                               block);
 }
 
 void rasterize_untextured_block(unsigned int* color, unsigned int* light, int pitch, render_modes::type mode,
                                 unsigned int color0, unsigned int color1, const vertex_quad& block) {
-    draw_variant<block_shape>(choose_untextured(mode, color0, color1), color, light, pitch, solid{color0},
-                              solid{color1}, 0, block);
+    draw_untextured<block_shape>(color, light, pitch, mode, color0, color1, block);
 }
 
-CORVANE_SHAPE_KERNELS(block, block_shape, (const vertex_quad& block), (block))
+CORVANE_DEFINE_KERNELS(CORVANE_BLOCK_KERNELS, block_shape, pitch, (block), (block))
 
 } // namespace corvane::brightloom

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brightloom/basic_vertex.h"
+#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/render_style.h"
 
 // Scaled axis-aligned blocks: a destination rectangle whose corners each carry a source
@@ -30,113 +31,8 @@ void rasterize_textured_block(unsigned int* color, unsigned int* light, int pitc
 void rasterize_untextured_block(unsigned int* color, unsigned int* light, int pitch, render_modes::type mode,
                                 unsigned int color0, unsigned int color1, const vertex_quad& block);
 
-// Textured plain variants (into the colour buffer) and light variants (into the light buffer).
-void rasterize_textured_normal_opaque_block(unsigned int* destination, int pitch, const unsigned int* source,
-                                            int source_pitch, const vertex_quad& block);
-void rasterize_textured_normal_transparent_block(unsigned int* destination, int pitch,
-                                                 const unsigned int* source, int source_pitch,
-                                                 const vertex_quad& block);
-void rasterize_textured_normal_translucent_block(unsigned int* destination, int pitch,
-                                                 const unsigned int* source, int source_pitch,
-                                                 const vertex_quad& block);
-void rasterize_textured_additive_block(unsigned int* destination, int pitch, const unsigned int* source,
-                                       int source_pitch, const vertex_quad& block);
-void rasterize_textured_subtractive_block(unsigned int* destination, int pitch, const unsigned int* source,
-                                          int source_pitch, const vertex_quad& block);
-void rasterize_textured_light_block(unsigned int* destination, int pitch, const unsigned int* source,
-                                    int source_pitch, const vertex_quad& block);
-void rasterize_textured_weak_light_block(unsigned int* destination, int pitch, const unsigned int* source,
-                                         int source_pitch, const vertex_quad& block);
-void rasterize_textured_shadow_block(unsigned int* destination, int pitch, const unsigned int* source,
-                                     int source_pitch, const vertex_quad& block);
-void rasterize_textured_set_light_opaque_block(unsigned int* destination, int pitch,
-                                               const unsigned int* source, int source_pitch,
-                                               const vertex_quad& block);
-void rasterize_textured_set_light_transparent_block(unsigned int* destination, int pitch,
-                                                    const unsigned int* source, int source_pitch,
-                                                    const vertex_quad& block);
-void rasterize_textured_set_light_translucent_block(unsigned int* destination, int pitch,
-                                                    const unsigned int* source, int source_pitch,
-                                                    const vertex_quad& block);
-// Textured dual variants: the unlit and the lit texture mixed by the light buffer.
-void rasterize_textured_dual_opaque_block(unsigned int* color, unsigned int* light, int pitch,
-                                          const unsigned int* unlit, const unsigned int* lit,
-                                          int source_pitch, const vertex_quad& block);
-void rasterize_textured_dual_transparent_block(unsigned int* color, unsigned int* light, int pitch,
-                                               const unsigned int* unlit, const unsigned int* lit,
-                                               int source_pitch, const vertex_quad& block);
-void rasterize_textured_dual_translucent_block(unsigned int* color, unsigned int* light, int pitch,
-                                               const unsigned int* unlit, const unsigned int* lit,
-                                               int source_pitch, const vertex_quad& block);
-void rasterize_textured_dual_additive_block(unsigned int* color, unsigned int* light, int pitch,
-                                            const unsigned int* unlit, const unsigned int* lit,
-                                            int source_pitch, const vertex_quad& block);
-void rasterize_textured_dual_subtractive_block(unsigned int* color, unsigned int* light, int pitch,
-                                               const unsigned int* unlit, const unsigned int* lit,
-                                               int source_pitch, const vertex_quad& block);
-// Textured dual0 variants: the lit texture over black, mixed by the light buffer.
-void rasterize_textured_dual0_opaque_block(unsigned int* color, unsigned int* light, int pitch,
-                                           const unsigned int* lit, int source_pitch,
-                                           const vertex_quad& block);
-void rasterize_textured_dual0_transparent_block(unsigned int* color, unsigned int* light, int pitch,
-                                                const unsigned int* lit, int source_pitch,
-                                                const vertex_quad& block);
-void rasterize_textured_dual0_translucent_block(unsigned int* color, unsigned int* light, int pitch,
-                                                const unsigned int* lit, int source_pitch,
-                                                const vertex_quad& block);
-void rasterize_textured_dual0_additive_block(unsigned int* color, unsigned int* light, int pitch,
-                                             const unsigned int* lit, int source_pitch,
-                                             const vertex_quad& block);
-void rasterize_textured_dual0_subtractive_block(unsigned int* color, unsigned int* light, int pitch,
-                                                const unsigned int* lit, int source_pitch,
-                                                const vertex_quad& block);
-// Untextured plain and light variants.
-void rasterize_untextured_normal_opaque_block(unsigned int* destination, int pitch, unsigned int color,
-                                              const vertex_quad& block);
-void rasterize_untextured_normal_transparent_block(unsigned int* destination, int pitch, unsigned int color,
-                                                   const vertex_quad& block);
-void rasterize_untextured_normal_translucent_block(unsigned int* destination, int pitch, unsigned int color,
-                                                   const vertex_quad& block);
-void rasterize_untextured_additive_block(unsigned int* destination, int pitch, unsigned int color,
-                                         const vertex_quad& block);
-void rasterize_untextured_subtractive_block(unsigned int* destination, int pitch, unsigned int color,
-                                            const vertex_quad& block);
-void rasterize_untextured_light_block(unsigned int* destination, int pitch, unsigned int color,
-                                      const vertex_quad& block);
-void rasterize_untextured_weak_light_block(unsigned int* destination, int pitch, unsigned int color,
-                                           const vertex_quad& block);
-void rasterize_untextured_shadow_block(unsigned int* destination, int pitch, unsigned int color,
-                                       const vertex_quad& block);
-void rasterize_untextured_set_light_opaque_block(unsigned int* destination, int pitch, unsigned int color,
-                                                 const vertex_quad& block);
-void rasterize_untextured_set_light_transparent_block(unsigned int* destination, int pitch,
-                                                      unsigned int color, const vertex_quad& block);
-void rasterize_untextured_set_light_translucent_block(unsigned int* destination, int pitch,
-                                                      unsigned int color, const vertex_quad& block);
-// Untextured dual variants: the unlit and the lit colour mixed by the light buffer.
-void rasterize_untextured_dual_opaque_block(unsigned int* color, unsigned int* light, int pitch,
-                                            unsigned int unlit, unsigned int lit, const vertex_quad& block);
-void rasterize_untextured_dual_transparent_block(unsigned int* color, unsigned int* light, int pitch,
-                                                 unsigned int unlit, unsigned int lit,
-                                                 const vertex_quad& block);
-void rasterize_untextured_dual_translucent_block(unsigned int* color, unsigned int* light, int pitch,
-                                                 unsigned int unlit, unsigned int lit,
-                                                 const vertex_quad& block);
-void rasterize_untextured_dual_additive_block(unsigned int* color, unsigned int* light, int pitch,
-                                              unsigned int unlit, unsigned int lit, const vertex_quad& block);
-void rasterize_untextured_dual_subtractive_block(unsigned int* color, unsigned int* light, int pitch,
-                                                 unsigned int unlit, unsigned int lit,
-                                                 const vertex_quad& block);
-// Untextured dual0 variants: the lit colour over black, mixed by the light buffer.
-void rasterize_untextured_dual0_opaque_block(unsigned int* color, unsigned int* light, int pitch,
-                                             unsigned int lit, const vertex_quad& block);
-void rasterize_untextured_dual0_transparent_block(unsigned int* color, unsigned int* light, int pitch,
-                                                  unsigned int lit, const vertex_quad& block);
-void rasterize_untextured_dual0_translucent_block(unsigned int* color, unsigned int* light, int pitch,
-                                                  unsigned int lit, const vertex_quad& block);
-void rasterize_untextured_dual0_additive_block(unsigned int* color, unsigned int* light, int pitch,
-                                               unsigned int lit, const vertex_quad& block);
-void rasterize_untextured_dual0_subtractive_block(unsigned int* color, unsigned int* light, int pitch,
-                                                  unsigned int lit, const vertex_quad& block);
+// The 42 named kernels of the variants (kernel_instances.h).
+#define CORVANE_BLOCK_KERNELS block, (int pitch, ), (const vertex_quad& block), (const vertex_quad& block)
+CORVANE_DECLARE_KERNELS(CORVANE_BLOCK_KERNELS)
 
 } // namespace corvane::brightloom

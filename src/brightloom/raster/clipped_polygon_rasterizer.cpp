@@ -1,10 +1,7 @@
 #include "brightloom/raster/clipped_polygon_rasterizer.h"
 
-#include "brightloom/bitmap_data.h"
-#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/raster/polygon_walk.h"
-#include "brightloom/raster/style_sources.h"
-#include "brightloom/raster/variant_dispatch.h"
+#include "brightloom/raster/shape_entry.h"
 
 namespace corvane::brightloom {
 
@@ -33,18 +30,8 @@ struct clipped_polygon_shape {
 void rasterize_clipped_polygon(unsigned int* color, unsigned int* light, int pitch, bitmap_data* bitmap,
                                const render_style& style, const basic_vertex<int>* vertices, int n,
                                const box<int, 2>& clip) {
-    if (!bitmap) {
-        const std::array<unsigned int, 2> colors = style_colors(style);
-        rasterize_untextured_clipped_polygon(color, light, pitch, style.mode, colors[0], colors[1], vertices,
-                                             n, clip);
-        return;
-    }
-    const style_textures textures = get_style_textures(*bitmap, style);
-    const int width = bitmap->size.x;
-    rasterize_textured_clipped_polygon(color, light, pitch, *bitmap, style.mode, style.alpha,
-                                       texel_pointer(textures.unlit, width, vector<int, 2>()),
-                                       texel_pointer(textures.lit, width, vector<int, 2>()), width, vertices,
-                                       n, clip);
+    draw_styled<clipped_polygon_shape>(color, light, pitch, bitmap, style, vector<int, 2>(),
+                                       clipped_outline{vertices, n, clip});
 }
 
 void rasterize_textured_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
@@ -52,20 +39,18 @@ void rasterize_textured_clipped_polygon(unsigned int* color, unsigned int* light
                                         unsigned char alpha, const unsigned int* texture0,
                                         const unsigned int* texture1, int source_pitch,
                                         const basic_vertex<int>* vertices, int n, const box<int, 2>& clip) {
-    draw_variant<clipped_polygon_shape>(choose_textured(mode, alpha, bitmap, texture0, texture1), color,
-                                        light, pitch, texels{texture0}, texels{texture1}, source_pitch,
-                                        clipped_outline{vertices, n, clip});
+    draw_textured<clipped_polygon_shape>(color, light, pitch, bitmap, mode, alpha, texture0, texture1,
+                                         source_pitch, clipped_outline{vertices, n, clip});
 }
 
 void rasterize_untextured_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
                                           render_modes::type mode, unsigned int color0, unsigned int color1,
                                           const basic_vertex<int>* vertices, int n, const box<int, 2>& clip) {
-    draw_variant<clipped_polygon_shape>(choose_untextured(mode, color0, color1), color, light, pitch,
-                                        solid{color0}, solid{color1}, 0, clipped_outline{vertices, n, clip});
+    draw_untextured<clipped_polygon_shape>(color, light, pitch, mode, color0, color1,
+                                           clipped_outline{vertices, n, clip});
 }
 
-CORVANE_SHAPE_KERNELS(clipped_polygon, clipped_polygon_shape,
-                      (const basic_vertex<int>* vertices, int n, const box<int, 2>& clip),
-                      (clipped_outline{vertices, n, clip}))
+CORVANE_DEFINE_KERNELS(CORVANE_CLIPPED_POLYGON_KERNELS, clipped_polygon_shape, pitch,
+                       (clipped_outline{vertices, n, clip}), (clipped_outline{vertices, n, clip}))
 
 } // namespace corvane::brightloom

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brightloom/basic_vertex.h"
+#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/render_style.h"
 #include "util/box.h"
 
@@ -32,171 +33,10 @@ void rasterize_untextured_clipped_polygon(unsigned int* color, unsigned int* lig
                                           render_modes::type mode, unsigned int color0, unsigned int color1,
                                           const basic_vertex<int>* vertices, int n, const box<int, 2>& clip);
 
-// Textured plain variants (into the colour buffer) and light variants (into the light buffer).
-void rasterize_textured_normal_opaque_clipped_polygon(unsigned int* destination, int pitch,
-                                                      const unsigned int* source, int source_pitch,
-                                                      const basic_vertex<int>* vertices, int n,
-                                                      const box<int, 2>& clip);
-void rasterize_textured_normal_transparent_clipped_polygon(unsigned int* destination, int pitch,
-                                                           const unsigned int* source, int source_pitch,
-                                                           const basic_vertex<int>* vertices, int n,
-                                                           const box<int, 2>& clip);
-void rasterize_textured_normal_translucent_clipped_polygon(unsigned int* destination, int pitch,
-                                                           const unsigned int* source, int source_pitch,
-                                                           const basic_vertex<int>* vertices, int n,
-                                                           const box<int, 2>& clip);
-void rasterize_textured_additive_clipped_polygon(unsigned int* destination, int pitch,
-                                                 const unsigned int* source, int source_pitch,
-                                                 const basic_vertex<int>* vertices, int n,
-                                                 const box<int, 2>& clip);
-void rasterize_textured_subtractive_clipped_polygon(unsigned int* destination, int pitch,
-                                                    const unsigned int* source, int source_pitch,
-                                                    const basic_vertex<int>* vertices, int n,
-                                                    const box<int, 2>& clip);
-void rasterize_textured_light_clipped_polygon(unsigned int* destination, int pitch,
-                                              const unsigned int* source, int source_pitch,
-                                              const basic_vertex<int>* vertices, int n,
-                                              const box<int, 2>& clip);
-void rasterize_textured_weak_light_clipped_polygon(unsigned int* destination, int pitch,
-                                                   const unsigned int* source, int source_pitch,
-                                                   const basic_vertex<int>* vertices, int n,
-                                                   const box<int, 2>& clip);
-void rasterize_textured_shadow_clipped_polygon(unsigned int* destination, int pitch,
-                                               const unsigned int* source, int source_pitch,
-                                               const basic_vertex<int>* vertices, int n,
-                                               const box<int, 2>& clip);
-void rasterize_textured_set_light_opaque_clipped_polygon(unsigned int* destination, int pitch,
-                                                         const unsigned int* source, int source_pitch,
-                                                         const basic_vertex<int>* vertices, int n,
-                                                         const box<int, 2>& clip);
-void rasterize_textured_set_light_transparent_clipped_polygon(unsigned int* destination, int pitch,
-                                                              const unsigned int* source, int source_pitch,
-                                                              const basic_vertex<int>* vertices, int n,
-                                                              const box<int, 2>& clip);
-void rasterize_textured_set_light_translucent_clipped_polygon(unsigned int* destination, int pitch,
-                                                              const unsigned int* source, int source_pitch,
-                                                              const basic_vertex<int>* vertices, int n,
-                                                              const box<int, 2>& clip);
-// Textured dual variants: the unlit and the lit texture mixed by the light buffer.
-void rasterize_textured_dual_opaque_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                    const unsigned int* unlit, const unsigned int* lit,
-                                                    int source_pitch, const basic_vertex<int>* vertices,
-                                                    int n, const box<int, 2>& clip);
-void rasterize_textured_dual_transparent_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                         const unsigned int* unlit, const unsigned int* lit,
-                                                         int source_pitch, const basic_vertex<int>* vertices,
-                                                         int n, const box<int, 2>& clip);
-void rasterize_textured_dual_translucent_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                         const unsigned int* unlit, const unsigned int* lit,
-                                                         int source_pitch, const basic_vertex<int>* vertices,
-                                                         int n, const box<int, 2>& clip);
-void rasterize_textured_dual_additive_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                      const unsigned int* unlit, const unsigned int* lit,
-                                                      int source_pitch, const basic_vertex<int>* vertices,
-                                                      int n, const box<int, 2>& clip);
-void rasterize_textured_dual_subtractive_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                         const unsigned int* unlit, const unsigned int* lit,
-                                                         int source_pitch, const basic_vertex<int>* vertices,
-                                                         int n, const box<int, 2>& clip);
-// Textured dual0 variants: the lit texture over black, mixed by the light buffer.
-void rasterize_textured_dual0_opaque_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                     const unsigned int* lit, int source_pitch,
-                                                     const basic_vertex<int>* vertices, int n,
-                                                     const box<int, 2>& clip);
-void rasterize_textured_dual0_transparent_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                          const unsigned int* lit, int source_pitch,
-                                                          const basic_vertex<int>* vertices, int n,
-                                                          const box<int, 2>& clip);
-void rasterize_textured_dual0_translucent_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                          const unsigned int* lit, int source_pitch,
-                                                          const basic_vertex<int>* vertices, int n,
-                                                          const box<int, 2>& clip);
-void rasterize_textured_dual0_additive_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                       const unsigned int* lit, int source_pitch,
-                                                       const basic_vertex<int>* vertices, int n,
-                                                       const box<int, 2>& clip);
-void rasterize_textured_dual0_subtractive_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                          const unsigned int* lit, int source_pitch,
-                                                          const basic_vertex<int>* vertices, int n,
-                                                          const box<int, 2>& clip);
-// Untextured plain and light variants.
-void rasterize_untextured_normal_opaque_clipped_polygon(unsigned int* destination, int pitch,
-                                                        unsigned int color, const basic_vertex<int>* vertices,
-                                                        int n, const box<int, 2>& clip);
-void rasterize_untextured_normal_transparent_clipped_polygon(unsigned int* destination, int pitch,
-                                                             unsigned int color,
-                                                             const basic_vertex<int>* vertices, int n,
-                                                             const box<int, 2>& clip);
-void rasterize_untextured_normal_translucent_clipped_polygon(unsigned int* destination, int pitch,
-                                                             unsigned int color,
-                                                             const basic_vertex<int>* vertices, int n,
-                                                             const box<int, 2>& clip);
-void rasterize_untextured_additive_clipped_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                   const basic_vertex<int>* vertices, int n,
-                                                   const box<int, 2>& clip);
-void rasterize_untextured_subtractive_clipped_polygon(unsigned int* destination, int pitch,
-                                                      unsigned int color, const basic_vertex<int>* vertices,
-                                                      int n, const box<int, 2>& clip);
-void rasterize_untextured_light_clipped_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                const basic_vertex<int>* vertices, int n,
-                                                const box<int, 2>& clip);
-void rasterize_untextured_weak_light_clipped_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                     const basic_vertex<int>* vertices, int n,
-                                                     const box<int, 2>& clip);
-void rasterize_untextured_shadow_clipped_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                 const basic_vertex<int>* vertices, int n,
-                                                 const box<int, 2>& clip);
-void rasterize_untextured_set_light_opaque_clipped_polygon(unsigned int* destination, int pitch,
-                                                           unsigned int color,
-                                                           const basic_vertex<int>* vertices, int n,
-                                                           const box<int, 2>& clip);
-void rasterize_untextured_set_light_transparent_clipped_polygon(unsigned int* destination, int pitch,
-                                                                unsigned int color,
-                                                                const basic_vertex<int>* vertices, int n,
-                                                                const box<int, 2>& clip);
-void rasterize_untextured_set_light_translucent_clipped_polygon(unsigned int* destination, int pitch,
-                                                                unsigned int color,
-                                                                const basic_vertex<int>* vertices, int n,
-                                                                const box<int, 2>& clip);
-// Untextured dual variants: the unlit and the lit colour mixed by the light buffer.
-void rasterize_untextured_dual_opaque_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                      unsigned int unlit, unsigned int lit,
-                                                      const basic_vertex<int>* vertices, int n,
-                                                      const box<int, 2>& clip);
-void rasterize_untextured_dual_transparent_clipped_polygon(unsigned int* color, unsigned int* light,
-                                                           int pitch, unsigned int unlit, unsigned int lit,
-                                                           const basic_vertex<int>* vertices, int n,
-                                                           const box<int, 2>& clip);
-void rasterize_untextured_dual_translucent_clipped_polygon(unsigned int* color, unsigned int* light,
-                                                           int pitch, unsigned int unlit, unsigned int lit,
-                                                           const basic_vertex<int>* vertices, int n,
-                                                           const box<int, 2>& clip);
-void rasterize_untextured_dual_additive_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                        unsigned int unlit, unsigned int lit,
-                                                        const basic_vertex<int>* vertices, int n,
-                                                        const box<int, 2>& clip);
-void rasterize_untextured_dual_subtractive_clipped_polygon(unsigned int* color, unsigned int* light,
-                                                           int pitch, unsigned int unlit, unsigned int lit,
-                                                           const basic_vertex<int>* vertices, int n,
-                                                           const box<int, 2>& clip);
-// Untextured dual0 variants: the lit colour over black, mixed by the light buffer.
-void rasterize_untextured_dual0_opaque_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                       unsigned int lit, const basic_vertex<int>* vertices,
-                                                       int n, const box<int, 2>& clip);
-void rasterize_untextured_dual0_transparent_clipped_polygon(unsigned int* color, unsigned int* light,
-                                                            int pitch, unsigned int lit,
-                                                            const basic_vertex<int>* vertices, int n,
-                                                            const box<int, 2>& clip);
-void rasterize_untextured_dual0_translucent_clipped_polygon(unsigned int* color, unsigned int* light,
-                                                            int pitch, unsigned int lit,
-                                                            const basic_vertex<int>* vertices, int n,
-                                                            const box<int, 2>& clip);
-void rasterize_untextured_dual0_additive_clipped_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                         unsigned int lit, const basic_vertex<int>* vertices,
-                                                         int n, const box<int, 2>& clip);
-void rasterize_untextured_dual0_subtractive_clipped_polygon(unsigned int* color, unsigned int* light,
-                                                            int pitch, unsigned int lit,
-                                                            const basic_vertex<int>* vertices, int n,
-                                                            const box<int, 2>& clip);
+// The 42 named kernels of the variants (kernel_instances.h).
+#define CORVANE_CLIPPED_POLYGON_KERNELS                                                                      \
+    clipped_polygon, (int pitch, ), (const basic_vertex<int>* vertices, int n, const box<int, 2>& clip),     \
+        (const basic_vertex<int>* vertices, int n, const box<int, 2>& clip)
+CORVANE_DECLARE_KERNELS(CORVANE_CLIPPED_POLYGON_KERNELS)
 
 } // namespace corvane::brightloom

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brightloom/basic_vertex.h"
+#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/render_style.h"
 
 // Convex polygons: n vertices (16.16 positions in the buffers, whose pixel (0, 0) the
@@ -33,121 +34,10 @@ void rasterize_untextured_polygon(unsigned int* color, unsigned int* light, int 
                                   render_modes::type mode, unsigned int color0, unsigned int color1,
                                   const basic_vertex<int>* vertices, int n);
 
-// Textured plain variants (into the colour buffer) and light variants (into the light buffer).
-void rasterize_textured_normal_opaque_polygon(unsigned int* destination, int pitch,
-                                              const unsigned int* source, int source_pitch,
-                                              const basic_vertex<int>* vertices, int n);
-void rasterize_textured_normal_transparent_polygon(unsigned int* destination, int pitch,
-                                                   const unsigned int* source, int source_pitch,
-                                                   const basic_vertex<int>* vertices, int n);
-void rasterize_textured_normal_translucent_polygon(unsigned int* destination, int pitch,
-                                                   const unsigned int* source, int source_pitch,
-                                                   const basic_vertex<int>* vertices, int n);
-void rasterize_textured_additive_polygon(unsigned int* destination, int pitch, const unsigned int* source,
-                                         int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_subtractive_polygon(unsigned int* destination, int pitch, const unsigned int* source,
-                                            int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_light_polygon(unsigned int* destination, int pitch, const unsigned int* source,
-                                      int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_weak_light_polygon(unsigned int* destination, int pitch, const unsigned int* source,
-                                           int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_shadow_polygon(unsigned int* destination, int pitch, const unsigned int* source,
-                                       int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_set_light_opaque_polygon(unsigned int* destination, int pitch,
-                                                 const unsigned int* source, int source_pitch,
-                                                 const basic_vertex<int>* vertices, int n);
-void rasterize_textured_set_light_transparent_polygon(unsigned int* destination, int pitch,
-                                                      const unsigned int* source, int source_pitch,
-                                                      const basic_vertex<int>* vertices, int n);
-void rasterize_textured_set_light_translucent_polygon(unsigned int* destination, int pitch,
-                                                      const unsigned int* source, int source_pitch,
-                                                      const basic_vertex<int>* vertices, int n);
-// Textured dual variants: the unlit and the lit texture mixed by the light buffer.
-void rasterize_textured_dual_opaque_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                            const unsigned int* unlit, const unsigned int* lit,
-                                            int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual_transparent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                 const unsigned int* unlit, const unsigned int* lit,
-                                                 int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual_translucent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                 const unsigned int* unlit, const unsigned int* lit,
-                                                 int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual_additive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                              const unsigned int* unlit, const unsigned int* lit,
-                                              int source_pitch, const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual_subtractive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                 const unsigned int* unlit, const unsigned int* lit,
-                                                 int source_pitch, const basic_vertex<int>* vertices, int n);
-// Textured dual0 variants: the lit texture over black, mixed by the light buffer.
-void rasterize_textured_dual0_opaque_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                             const unsigned int* lit, int source_pitch,
-                                             const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual0_transparent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                  const unsigned int* lit, int source_pitch,
-                                                  const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual0_translucent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                  const unsigned int* lit, int source_pitch,
-                                                  const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual0_additive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                               const unsigned int* lit, int source_pitch,
-                                               const basic_vertex<int>* vertices, int n);
-void rasterize_textured_dual0_subtractive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                  const unsigned int* lit, int source_pitch,
-                                                  const basic_vertex<int>* vertices, int n);
-// Untextured plain and light variants.
-void rasterize_untextured_normal_opaque_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_normal_transparent_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                     const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_normal_translucent_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                     const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_additive_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                           const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_subtractive_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                              const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_light_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                        const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_weak_light_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                             const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_shadow_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                         const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_set_light_opaque_polygon(unsigned int* destination, int pitch, unsigned int color,
-                                                   const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_set_light_transparent_polygon(unsigned int* destination, int pitch,
-                                                        unsigned int color, const basic_vertex<int>* vertices,
-                                                        int n);
-void rasterize_untextured_set_light_translucent_polygon(unsigned int* destination, int pitch,
-                                                        unsigned int color, const basic_vertex<int>* vertices,
-                                                        int n);
-// Untextured dual variants: the unlit and the lit colour mixed by the light buffer.
-void rasterize_untextured_dual_opaque_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                              unsigned int unlit, unsigned int lit,
-                                              const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_dual_transparent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                   unsigned int unlit, unsigned int lit,
-                                                   const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_dual_translucent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                   unsigned int unlit, unsigned int lit,
-                                                   const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_dual_additive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                unsigned int unlit, unsigned int lit,
-                                                const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_dual_subtractive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                   unsigned int unlit, unsigned int lit,
-                                                   const basic_vertex<int>* vertices, int n);
-// Untextured dual0 variants: the lit colour over black, mixed by the light buffer.
-void rasterize_untextured_dual0_opaque_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                               unsigned int lit, const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_dual0_transparent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                    unsigned int lit, const basic_vertex<int>* vertices,
-                                                    int n);
-void rasterize_untextured_dual0_translucent_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                    unsigned int lit, const basic_vertex<int>* vertices,
-                                                    int n);
-void rasterize_untextured_dual0_additive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                 unsigned int lit, const basic_vertex<int>* vertices, int n);
-void rasterize_untextured_dual0_subtractive_polygon(unsigned int* color, unsigned int* light, int pitch,
-                                                    unsigned int lit, const basic_vertex<int>* vertices,
-                                                    int n);
+// The 42 named kernels of the variants (kernel_instances.h).
+#define CORVANE_POLYGON_KERNELS                                                                              \
+    polygon, (int pitch, ), (const basic_vertex<int>* vertices, int n),                                      \
+        (const basic_vertex<int>* vertices, int n)
+CORVANE_DECLARE_KERNELS(CORVANE_POLYGON_KERNELS)
 
 } // namespace corvane::brightloom

@@ -1,10 +1,7 @@
 #include "brightloom/raster/rect_rasterizer.h"
 
-#include "brightloom/bitmap_data.h"
-#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/raster/pixel_run.h"
-#include "brightloom/raster/style_sources.h"
-#include "brightloom/raster/variant_dispatch.h"
+#include "brightloom/raster/shape_entry.h"
 
 #include <cstddef>
 
@@ -32,32 +29,21 @@ struct rect_shape {
 
 void rasterize_rect(unsigned int* color, unsigned int* light, int pitch, bitmap_data* bitmap,
                     const render_style& style, const box<int, 2>& area) {
-    const vector<int, 2> size = area.max - area.min;
-    if (!bitmap) {
-        const std::array<unsigned int, 2> colors = style_colors(style);
-        rasterize_untextured_rect(color, light, pitch, style.mode, colors[0], colors[1], size);
-        return;
-    }
-    const style_textures textures = get_style_textures(*bitmap, style);
-    const int width = bitmap->size.x;
-    rasterize_textured_rect(color, light, pitch, *bitmap, style.mode, style.alpha,
-                            texel_pointer(textures.unlit, width, area.min),
-                            texel_pointer(textures.lit, width, area.min), width, size);
+    draw_styled<rect_shape>(color, light, pitch, bitmap, style, area.min, area.max - area.min);
 }
 
 void rasterize_textured_rect(unsigned int* color, unsigned int* light, int pitch, const bitmap_data& bitmap,
                              render_modes::type mode, unsigned char alpha, const unsigned int* texture0,
                              const unsigned int* texture1, int source_pitch, vector<int, 2> size) {
-    draw_variant<rect_shape>(choose_textured(mode, alpha, bitmap, texture0, texture1), color, light, pitch,
-                             texels{texture0}, texels{texture1}, source_pitch, size);
+    draw_textured<rect_shape>(color, light, pitch, bitmap, mode, alpha, texture0, texture1, source_pitch,
+                              size);
 }
 
 void rasterize_untextured_rect(unsigned int* color, unsigned int* light, int pitch, render_modes::type mode,
                                unsigned int color0, unsigned int color1, vector<int, 2> size) {
-    draw_variant<rect_shape>(choose_untextured(mode, color0, color1), color, light, pitch, solid{color0},
-                             solid{color1}, 0, size);
+    draw_untextured<rect_shape>(color, light, pitch, mode, color0, color1, size);
 }
 
-CORVANE_SHAPE_KERNELS(rect, rect_shape, (vector<int, 2> size), (size))
+CORVANE_DEFINE_KERNELS(CORVANE_RECT_KERNELS, rect_shape, pitch, (size), (size))
 
 } // namespace corvane::brightloom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/render_style.h"
 #include "util/box.h"
 
@@ -28,108 +29,8 @@ void rasterize_textured_rect(unsigned int* color, unsigned int* light, int pitch
 void rasterize_untextured_rect(unsigned int* color, unsigned int* light, int pitch, render_modes::type mode,
                                unsigned int color0, unsigned int color1, vector<int, 2> size);
 
-// Textured plain variants (into the colour buffer) and light variants (into the light buffer).
-void rasterize_textured_normal_opaque_rect(unsigned int* destination, int pitch, const unsigned int* source,
-                                           int source_pitch, vector<int, 2> size);
-void rasterize_textured_normal_transparent_rect(unsigned int* destination, int pitch,
-                                                const unsigned int* source, int source_pitch,
-                                                vector<int, 2> size);
-void rasterize_textured_normal_translucent_rect(unsigned int* destination, int pitch,
-                                                const unsigned int* source, int source_pitch,
-                                                vector<int, 2> size);
-void rasterize_textured_additive_rect(unsigned int* destination, int pitch, const unsigned int* source,
-                                      int source_pitch, vector<int, 2> size);
-void rasterize_textured_subtractive_rect(unsigned int* destination, int pitch, const unsigned int* source,
-                                         int source_pitch, vector<int, 2> size);
-void rasterize_textured_light_rect(unsigned int* destination, int pitch, const unsigned int* source,
-                                   int source_pitch, vector<int, 2> size);
-void rasterize_textured_weak_light_rect(unsigned int* destination, int pitch, const unsigned int* source,
-                                        int source_pitch, vector<int, 2> size);
-void rasterize_textured_shadow_rect(unsigned int* destination, int pitch, const unsigned int* source,
-                                    int source_pitch, vector<int, 2> size);
-void rasterize_textured_set_light_opaque_rect(unsigned int* destination, int pitch,
-                                              const unsigned int* source, int source_pitch,
-                                              vector<int, 2> size);
-void rasterize_textured_set_light_transparent_rect(unsigned int* destination, int pitch,
-                                                   const unsigned int* source, int source_pitch,
-                                                   vector<int, 2> size);
-void rasterize_textured_set_light_translucent_rect(unsigned int* destination, int pitch,
-                                                   const unsigned int* source, int source_pitch,
-                                                   vector<int, 2> size);
-// Textured dual variants: the unlit and the lit texture mixed by the light buffer.
-void rasterize_textured_dual_opaque_rect(unsigned int* color, unsigned int* light, int pitch,
-                                         const unsigned int* unlit, const unsigned int* lit, int source_pitch,
-                                         vector<int, 2> size);
-void rasterize_textured_dual_transparent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                              const unsigned int* unlit, const unsigned int* lit,
-                                              int source_pitch, vector<int, 2> size);
-void rasterize_textured_dual_translucent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                              const unsigned int* unlit, const unsigned int* lit,
-                                              int source_pitch, vector<int, 2> size);
-void rasterize_textured_dual_additive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                           const unsigned int* unlit, const unsigned int* lit,
-                                           int source_pitch, vector<int, 2> size);
-void rasterize_textured_dual_subtractive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                              const unsigned int* unlit, const unsigned int* lit,
-                                              int source_pitch, vector<int, 2> size);
-// Textured dual0 variants: the lit texture over black, mixed by the light buffer.
-void rasterize_textured_dual0_opaque_rect(unsigned int* color, unsigned int* light, int pitch,
-                                          const unsigned int* lit, int source_pitch, vector<int, 2> size);
-void rasterize_textured_dual0_transparent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                               const unsigned int* lit, int source_pitch,
-                                               vector<int, 2> size);
-void rasterize_textured_dual0_translucent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                               const unsigned int* lit, int source_pitch,
-                                               vector<int, 2> size);
-void rasterize_textured_dual0_additive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                            const unsigned int* lit, int source_pitch, vector<int, 2> size);
-void rasterize_textured_dual0_subtractive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                               const unsigned int* lit, int source_pitch,
-                                               vector<int, 2> size);
-// Untextured plain and light variants.
-void rasterize_untextured_normal_opaque_rect(unsigned int* destination, int pitch, unsigned int color,
-                                             vector<int, 2> size);
-void rasterize_untextured_normal_transparent_rect(unsigned int* destination, int pitch, unsigned int color,
-                                                  vector<int, 2> size);
-void rasterize_untextured_normal_translucent_rect(unsigned int* destination, int pitch, unsigned int color,
-                                                  vector<int, 2> size);
-void rasterize_untextured_additive_rect(unsigned int* destination, int pitch, unsigned int color,
-                                        vector<int, 2> size);
-void rasterize_untextured_subtractive_rect(unsigned int* destination, int pitch, unsigned int color,
-                                           vector<int, 2> size);
-void rasterize_untextured_light_rect(unsigned int* destination, int pitch, unsigned int color,
-                                     vector<int, 2> size);
-void rasterize_untextured_weak_light_rect(unsigned int* destination, int pitch, unsigned int color,
-                                          vector<int, 2> size);
-void rasterize_untextured_shadow_rect(unsigned int* destination, int pitch, unsigned int color,
-                                      vector<int, 2> size);
-void rasterize_untextured_set_light_opaque_rect(unsigned int* destination, int pitch, unsigned int color,
-                                                vector<int, 2> size);
-void rasterize_untextured_set_light_transparent_rect(unsigned int* destination, int pitch, unsigned int color,
-                                                     vector<int, 2> size);
-void rasterize_untextured_set_light_translucent_rect(unsigned int* destination, int pitch, unsigned int color,
-                                                     vector<int, 2> size);
-// Untextured dual variants: the unlit and the lit colour mixed by the light buffer.
-void rasterize_untextured_dual_opaque_rect(unsigned int* color, unsigned int* light, int pitch,
-                                           unsigned int unlit, unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual_transparent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                                unsigned int unlit, unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual_translucent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                                unsigned int unlit, unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual_additive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                             unsigned int unlit, unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual_subtractive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                                unsigned int unlit, unsigned int lit, vector<int, 2> size);
-// Untextured dual0 variants: the lit colour over black, mixed by the light buffer.
-void rasterize_untextured_dual0_opaque_rect(unsigned int* color, unsigned int* light, int pitch,
-                                            unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual0_transparent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                                 unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual0_translucent_rect(unsigned int* color, unsigned int* light, int pitch,
-                                                 unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual0_additive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                              unsigned int lit, vector<int, 2> size);
-void rasterize_untextured_dual0_subtractive_rect(unsigned int* color, unsigned int* light, int pitch,
-                                                 unsigned int lit, vector<int, 2> size);
+// The 42 named kernels of the variants (kernel_instances.h).
+#define CORVANE_RECT_KERNELS rect, (int pitch, ), (vector<int, 2> size), (vector<int, 2> size)
+CORVANE_DECLARE_KERNELS(CORVANE_RECT_KERNELS)
 
 } // namespace corvane::brightloom

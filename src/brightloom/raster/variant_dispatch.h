@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brightloom/raster/kernel_instances.h"
 #include "brightloom/raster/pixel_operations.h"
 #include "brightloom/render_style.h"
 
@@ -12,30 +13,9 @@ class bitmap_data;
 
 namespace corvane::brightloom::raster {
 
-enum class variant {
-    none,
-    normal_opaque,
-    normal_transparent,
-    normal_translucent,
-    additive,
-    subtractive,
-    dual_opaque,
-    dual_transparent,
-    dual_translucent,
-    dual_additive,
-    dual_subtractive,
-    dual0_opaque,
-    dual0_transparent,
-    dual0_translucent,
-    dual0_additive,
-    dual0_subtractive,
-    light,
-    weak_light,
-    shadow,
-    set_light_opaque,
-    set_light_transparent,
-    set_light_translucent,
-};
+#define CORVANE_VARIANT_ENUMERATOR(family, v, ...) v,
+enum class variant { none, CORVANE_RENDER_VARIANTS(CORVANE_VARIANT_ENUMERATOR) };
+#undef CORVANE_VARIANT_ENUMERATOR
 
 // A textured draw: texture 0 null draws the lit texture over black (dual0), texture 0
 // equal to texture 1 draws one texture unlit, others mix the two by the light buffer. In
@@ -74,48 +54,11 @@ void draw_variant(variant v, unsigned int* color, unsigned int* light_buffer, in
     switch (v) {
     case variant::none:
         return;
-    case variant::normal_opaque:
-        return draw(normal_opaque{});
-    case variant::normal_transparent:
-        return draw(normal_transparent{});
-    case variant::normal_translucent:
-        return draw(normal_translucent{});
-    case variant::additive:
-        return draw(additive{});
-    case variant::subtractive:
-        return draw(subtractive{});
-    case variant::dual_opaque:
-        return draw(dual_opaque{});
-    case variant::dual_transparent:
-        return draw(dual_transparent{});
-    case variant::dual_translucent:
-        return draw(dual_translucent{});
-    case variant::dual_additive:
-        return draw(dual_additive{});
-    case variant::dual_subtractive:
-        return draw(dual_subtractive{});
-    case variant::dual0_opaque:
-        return draw(dual0_opaque{});
-    case variant::dual0_transparent:
-        return draw(dual0_transparent{});
-    case variant::dual0_translucent:
-        return draw(dual0_translucent{});
-    case variant::dual0_additive:
-        return draw(dual0_additive{});
-    case variant::dual0_subtractive:
-        return draw(dual0_subtractive{});
-    case variant::light:
-        return draw(light{});
-    case variant::weak_light:
-        return draw(weak_light{});
-    case variant::shadow:
-        return draw(shadow{});
-    case variant::set_light_opaque:
-        return draw(set_light_opaque{});
-    case variant::set_light_transparent:
-        return draw(set_light_transparent{});
-    case variant::set_light_translucent:
-        return draw(set_light_translucent{});
+#define CORVANE_VARIANT_CASE(family, op, ...)                                                                \
+    case variant::op:                                                                                        \
+        return draw(op{});
+        CORVANE_RENDER_VARIANTS(CORVANE_VARIANT_CASE)
+#undef CORVANE_VARIANT_CASE
     }
 }
 

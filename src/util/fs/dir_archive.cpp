@@ -99,6 +99,15 @@ bool write_synced(const bfs::path& file, const std::string& data) {
     return ok;
 }
 
+// The backup as a second name of the file, or a copy where the file system has no links.
+void back_up(const bfs::path& target, const bfs::path& backup) {
+    bfs::remove(backup);
+    boost::system::error_code link_error;
+    bfs::create_hard_link(target, backup, link_error);
+    if (link_error)
+        bfs::copy_file(target, backup);
+}
+
 // Makes a finished move survive a crash; a folder that cannot be synced only loses that.
 void sync_folder(const bfs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -296,6 +305,9 @@ void dir_archive::carry_out_first() {
     queue_.pop_front();
 }
 
+// The file stays in place throughout: the old backup goes, the file gets a second name as the
+// new backup, and the new data replaces it in one rename, so a reader or a crash finds the
+// old file or the new one, never neither.
 void dir_archive::do_write(const std::string& name, const std::string& data) const {
     const bfs::path target = resolve(name);
     const bfs::path backup = resolve(name + ".bak");
@@ -304,26 +316,24 @@ void dir_archive::do_write(const std::string& name, const std::string& data) con
         bfs::create_directories(target.parent_path());
     if (!write_synced(fresh, data))
         return;
-    bool backed_up = false;
     if (bfs::exists(target)) {
         try {
-            bfs::rename(target, backup);
-            backed_up = true;
+            back_up(target, backup);
         } catch (const bfs::filesystem_error& e) {
             log_error("Error backing up '%s': %s", target.native(), e.what());
         }
     }
     try {
-        bfs::rename(fresh, target);
+        replace(fresh, target);
     } catch (const bfs::filesystem_error& e) {
-        if (backed_up && !bfs::exists(target)) {
-            boost::system::error_code ignored;
-            bfs::rename(backup, target, ignored);
-        }
         log_error("Error renaming '%s': %s", fresh.native(), e.what());
         return;
     }
     sync_folder(target.parent_path());
+}
+
+void dir_archive::replace(const bfs::path& fresh, const bfs::path& target) const {
+    bfs::rename(fresh, target);
 }
 
 } // namespace corvane::fs

@@ -16,9 +16,9 @@ namespace corvane::fs {
 
 // The archive over a native folder. Reads go straight to the files; writes are queued
 // and carried out by a writer thread started on the first write, each into "<name>.new"
-// (synced to disk), then the old file is moved to "<name>.bak" and the new one into
-// place. Names must stay inside the folder: "..", empty components and a leading "/"
-// are refused with an error.
+// (synced to disk); then the old file is linked (or copied) as "<name>.bak", the new one
+// renamed over it and the folder synced, so the file is never absent. Names must stay inside the folder:
+// "..", empty components and a leading "/" are refused with an error.
 class dir_archive : public archive {
 public:
     explicit dir_archive(const std::string& root);
@@ -47,6 +47,8 @@ protected:
     // The writer thread's body: carries out queued writes until a stop is requested
     // and the queue is empty.
     void work();
+    // The last step of a write: the synced new file takes the target's place at once.
+    virtual void replace(const boost::filesystem::path& fresh, const boost::filesystem::path& target) const;
 
 private:
     void carry_out_first();

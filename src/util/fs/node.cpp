@@ -69,6 +69,11 @@ void node::write(const std::string& data) {
     holder().write(archive_name_, data);
 }
 
+void node::flush_file_archive() {
+    resolve_as_file();
+    holder().flush();
+}
+
 void node::remove() {
     resolve_as_file();
     if (file_archive_)

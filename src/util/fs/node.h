@@ -36,6 +36,8 @@ public:
     std::string read();
     bool exists();
     void write(const std::string& data);
+    // Carries out the queued writes of the archive that holds this file.
+    void flush_file_archive();
     void remove();
     std::vector<std::string> list_files();
     // Forgets the resolution, so the next use resolves again; a root stays as it is.

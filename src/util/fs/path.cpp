@@ -170,6 +170,11 @@ void path::write(const std::string& data) const {
     alternatives_.front()->write(data);
 }
 
+void path::write_now(const std::string& data) const {
+    write(data);
+    alternatives_.front()->flush_file_archive();
+}
+
 void path::remove() const {
     for (const std::shared_ptr<node>& entry : alternatives_)
         entry->remove();

@@ -45,6 +45,8 @@ public:
     std::string read_text() const;
     // Writes through the first alternative only.
     void write(const std::string& data) const;
+    // Writes as write does and returns once the data is on disk (or its failure logged).
+    void write_now(const std::string& data) const;
     void remove() const;
     std::vector<std::string> list_files() const;
     // Null when no alternative opens; the caller owns the buffer.

@@ -77,4 +77,14 @@ constexpr unsigned int scale_opacity(unsigned int p, unsigned int alpha) {
     return make_pixel(255 - div255(opacity(p) * alpha), 0, 0, 0) | (scale_bytes(p, alpha) & 0x00FFFFFFu);
 }
 
+// The pixel as 0xAARRGGBB with straight colour, as image files and SDL take it: A is the
+// opacity and each colour byte is divided by it; an opaque or a clear pixel keeps its bytes.
+constexpr unsigned int straight_argb(unsigned int p) {
+    const unsigned int a = opacity(p);
+    if (a == 255 || a == 0)
+        return make_pixel(a, red(p), green(p), blue(p));
+    const auto undo = [a](unsigned int c) { return saturate255(c * 255 / a); };
+    return make_pixel(a, undo(red(p)), undo(green(p)), undo(blue(p)));
+}
+
 } // namespace corvane

@@ -109,24 +109,15 @@ void write_to_string(png_structp png, png_bytep data, png_size_t length) {
 
 void flush_nothing(png_structp) {}
 
-unsigned int unpremultiply(unsigned int c, unsigned int a) {
-    return saturate255(c * 255 / a);
-}
-
 // The pixels as A, R, G, B bytes with the premultiplication undone.
 std::vector<unsigned char> argb_bytes(const multi_array<unsigned int, 2>& image) {
     std::vector<unsigned char> bytes;
     bytes.reserve(image.elements().size() * 4);
     for (const unsigned int p : image.elements()) {
-        const unsigned int t = transparency(p), a = 255 - t;
-        unsigned int r = red(p), g = green(p), b = blue(p);
-        if (t != 0 && a != 0) {
-            r = unpremultiply(r, a);
-            g = unpremultiply(g, a);
-            b = unpremultiply(b, a);
-        }
-        bytes.insert(bytes.end(), {static_cast<unsigned char>(a), static_cast<unsigned char>(r),
-                                   static_cast<unsigned char>(g), static_cast<unsigned char>(b)});
+        const unsigned int q = straight_argb(p);
+        bytes.insert(bytes.end(),
+                     {static_cast<unsigned char>(q >> 24), static_cast<unsigned char>(red(q)),
+                      static_cast<unsigned char>(green(q)), static_cast<unsigned char>(blue(q))});
     }
     return bytes;
 }

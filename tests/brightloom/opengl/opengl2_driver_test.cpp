@@ -188,6 +188,36 @@ TEST_F(Opengl2DriverTest, AlphaZeroDrawsNothingAndChangesNoState) {
     EXPECT_EQ(light(v2(3, 3)), 0u);
 }
 
+// A fill colour reads back exactly under Mesa's default settings whatever came before it in
+// the frame. llvmpipe's fast path for simple shaders, which takes a window's scene that does
+// not start with a clear, reads uniform colours with their components out of place (red
+// drawn over white read back as magenta); the driver's window keeps it from running.
+using Opengl2FirstWindowTest = test::x_server_test;
+
+TEST_F(Opengl2FirstWindowTest, AFillOverWhiteReadsBackItsOwnColour) {
+    const struct {
+        const char* before;
+        void (*step)(display&);
+    } cases[] = {
+        {"a clear", [](display& d) { d.clear_buffers(buffer_bits::color_buffer); }},
+        {"nothing", [](display&) {}},
+        {"a present", [](display& d) { d.update(); }},
+        {"a light-map draw", [](display& d) { render_context(d).fill(0x404040, render_modes::light); }},
+    };
+    for (const auto& k : cases) {
+        display d;
+        d.open(window_settings(v2(64, 48)));
+        ASSERT_EQ(d.get_settings().driver, "opengl2");
+        k.step(d);
+        render_context ctx(d);
+        ctx.fill(0xFFFFFF, render_modes::normal);
+        draw_bar(ctx, make_box(10, 10, 20, 15), 0x00FF0000);
+        const bitmap shot = d.capture_screenshot();
+        EXPECT_EQ(shot[v2(12, 12)], 0x00FF0000u) << "after " << k.before;
+        EXPECT_EQ(shot[v2(30, 30)], 0x00FFFFFFu) << "after " << k.before;
+    }
+}
+
 // Each colour mode over an opaque background, with the exact result of the rasterizer's
 // arithmetic; blends through an opacity are rounded by the GPU where the rasterizer
 // truncates, so they may lie one above.

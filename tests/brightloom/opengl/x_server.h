@@ -14,10 +14,6 @@ class x_server_test : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // Mesa 22's llvmpipe draws into the window in the wrong byte order through its
-        // linear rasterizer once the buffer was presented or a framebuffer object was
-        // drawn to; its general rasterizer is exact. Read when Mesa starts.
-        setenv("LP_PERF", "no_rast_linear", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             video = true;
             return;

@@ -2,19 +2,27 @@
 #include "util/fs/dir_archive.h"
 
 #include "fs_test_support.h"
+#include "support/unrenamable_dir_archive.h"
 
 #include <boost/filesystem/operations.hpp>
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <istream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <sys/wait.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace corvane::fs {
 namespace {
@@ -129,11 +137,18 @@ TEST_F(DirArchive, AFirstWriteMakesNoBackupAndLogsOnlyItsDebugLine) {
 
 TEST_F(DirArchive, ReplacingAFileKeepsTheOldOneAsBackup) {
     put("a.txt", "old");
+    put("a.txt.bak", "stale");
     dir_archive files(folder());
     files.write("a.txt", "new");
     files.flush();
     EXPECT_EQ(get("a.txt"), "new");
     EXPECT_EQ(get("a.txt.bak"), "old");
+    // The backup is a file of its own, which the next write replaces in turn.
+    files.write("a.txt", "newer");
+    files.flush();
+    EXPECT_EQ(get("a.txt"), "newer");
+    EXPECT_EQ(get("a.txt.bak"), "new");
+    EXPECT_FALSE(on_disk("a.txt.new"));
 }
 
 TEST_F(DirArchive, WritesCreateFoldersAndRestartTheWriterAfterAFlush) {
@@ -314,6 +329,90 @@ TEST_F(DirArchive, FailedWritesLeaveTheOldFileAndLogWhy) {
     files.write("e.txt", "later");
     files.flush();
     EXPECT_EQ(get("e.txt"), "later");
+}
+
+// Numbered contents whose wholeness can be checked: the number, then a fill that depends on it.
+constexpr std::size_t versioned_size = 64 * 1024;
+
+std::string versioned_data(std::uint64_t version) {
+    std::string data(versioned_size, static_cast<char>(version * 7 + 1));
+    std::memcpy(data.data(), &version, sizeof version);
+    return data;
+}
+
+// The number of a whole file; none for a cut or mixed one.
+std::optional<std::uint64_t> version_of(const std::string& data) {
+    std::uint64_t version = 0;
+    if (data.size() != versioned_size)
+        return std::nullopt;
+    std::memcpy(&version, data.data(), sizeof version);
+    return data == versioned_data(version) ? std::optional(version) : std::nullopt;
+}
+
+// Rewrites the file with the next numbers, one flushed write after another, and reports
+// each finished number through the pipe, until it is killed.
+[[noreturn]] void rewrite_until_killed(const std::string& folder, int report) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDERR_FILENO);
+    dir_archive files(folder);
+    std::uint64_t version = version_of(files.read("data")).value_or(0);
+    for (int step = 0; step < 100000; ++step) {
+        files.write("data", versioned_data(++version));
+        files.flush();
+        if (::write(report, &version, sizeof version) != sizeof version)
+            break;
+    }
+    ::_exit(0);
+}
+
+TEST(DirArchiveKills, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFile) {
+    const test::temp_folder files;
+    const std::string folder = files.folder();
+    dir_archive(folder).write("data", versioned_data(0));
+    std::uint64_t finished = 0;
+    for (int trial = 0; trial < 50; ++trial) {
+        int pipe_ends[2];
+        ASSERT_EQ(::pipe(pipe_ends), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipe_ends[0]);
+            rewrite_until_killed(folder, pipe_ends[1]);
+        }
+        ::close(pipe_ends[1]);
+        // Once the child has finished one write, a delay spread over a few write cycles (each
+        // some milliseconds long in a build with sanitizers).
+        std::uint64_t version = 0;
+        ASSERT_EQ(::read(pipe_ends[0], &version, sizeof version), ssize_t(sizeof version));
+        std::this_thread::sleep_for(std::chrono::microseconds(trial * 3970 % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended before it was killed";
+        do
+            finished = version;
+        while (::read(pipe_ends[0], &version, sizeof version) == ssize_t(sizeof version));
+        ::close(pipe_ends[0]);
+
+        ASSERT_TRUE(files.on_disk("data")) << "trial " << trial;
+        const std::optional<std::uint64_t> found = version_of(files.get("data"));
+        ASSERT_TRUE(found) << "trial " << trial << ": a damaged file";
+        EXPECT_TRUE(*found == finished || *found == finished + 1)
+            << "trial " << trial << ": version " << *found << " after " << finished << " was finished";
+    }
+}
+
+TEST_F(DirArchive, AFailedFinalRenameLeavesTheOldFileAndItsBackup) {
+    put("a.txt", "old");
+    log_capture log;
+    {
+        test::unrenamable_dir_archive files(folder());
+        files.write("a.txt", "new");
+    }
+    EXPECT_EQ(get("a.txt"), "old");
+    EXPECT_EQ(get("a.txt.bak"), "old");
+    EXPECT_EQ(get("a.txt.new"), "new");
+    EXPECT_TRUE(has_line_starting(log, log_level::error, "Error renaming '" + at("a.txt.new") + "': "));
 }
 
 } // namespace

@@ -36,5 +36,19 @@ TEST(Pixel, BlendsAndScaling) {
     EXPECT_EQ(mix_channel(16, 240, 255), 240u);
 }
 
+TEST(Pixel, StraightColourUndoesThePremultiplication) {
+    const struct {
+        unsigned int premultiplied, straight;
+    } cases[] = {
+        {0x00FF8040, 0xFFFF8040}, // opaque: the bytes as they are
+        {0xFF123456, 0x00123456}, // clear: no opacity to divide by
+        {0x7F804020, 0x80FF7F3F}, // opacity 128: 128 * 255 / 128 = 255
+        {0xC0201008, 0x3F814020}, // opacity 63, quotients truncated
+        {0xF0200F0F, 0x0FFFFFFF}, // a byte above its opacity saturates
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(straight_argb(k.premultiplied), k.straight) << std::hex << k.premultiplied;
+}
+
 } // namespace
 } // namespace corvane
