@@ -18,9 +18,26 @@ void fill(const box<int, 2>& b, unsigned int colour) {
     brightloom::draw_bar(game_context, b, colour);
 }
 
-// The box between two corners given in 1/256 pixels.
-box<int, 2> subpixel_box(int x0, int y0, int x1, int y1) {
-    return make_box(x0 >> 8, y0 >> 8, x1 >> 8, y1 >> 8);
+// Sub-pixels are 1/256 pixel.
+constexpr int subpixel_shift = 8;
+
+// The box between two corners given in units of 1 / 2^shift pixels.
+box<int, 2> box_in_units(int x0, int y0, int x1, int y1, int shift) {
+    return make_box(x0 >> shift, y0 >> shift, x1 >> shift, y1 >> shift);
+}
+
+// A one-pixel outline as four separate lines (the corners filled twice), positions and
+// sizes in units of 1 / 2^shift pixels.
+void outline(int x, int y, int w, int h, int shift, unsigned int colour) {
+    const int pixel = 1 << shift;
+    if (w > 0) {
+        fill(box_in_units(x, y, x + w, y + pixel, shift), colour);
+        fill(box_in_units(x, y + h - pixel, x + w, y + h, shift), colour);
+    }
+    if (h > 0) {
+        fill(box_in_units(x, y, x + pixel, y + h, shift), colour);
+        fill(box_in_units(x + w - pixel, y, x + w, y + h, shift), colour);
+    }
 }
 
 } // namespace
@@ -104,29 +121,15 @@ void draw_bar(int x, int y, int w, int h, unsigned int colour) {
 
 void draw_subpixel_bar(int x, int y, int w, int h, unsigned int colour) {
     if (w >= 1 && h >= 1)
-        fill(subpixel_box(x, y, x + w, y + h), colour);
+        fill(box_in_units(x, y, x + w, y + h, subpixel_shift), colour);
 }
 
 void draw_rectangle(int x, int y, int w, int h, unsigned int colour) {
-    if (w > 0) {
-        fill(make_box(x, y, x + w, y + 1), colour);
-        fill(make_box(x, y + h - 1, x + w, y + h), colour);
-    }
-    if (h > 0) {
-        fill(make_box(x, y, x + 1, y + h), colour);
-        fill(make_box(x + w - 1, y, x + w, y + h), colour);
-    }
+    outline(x, y, w, h, 0, colour);
 }
 
 void draw_subpixel_rectangle(int x, int y, int w, int h, unsigned int colour) {
-    if (w > 0) {
-        fill(subpixel_box(x, y, x + w, y + 256), colour);
-        fill(subpixel_box(x, y + h - 256, x + w, y + h), colour);
-    }
-    if (h > 0) {
-        fill(subpixel_box(x, y, x + 256, y + h), colour);
-        fill(subpixel_box(x + w - 256, y, x + w, y + h), colour);
-    }
+    outline(x, y, w, h, subpixel_shift, colour);
 }
 
 } // namespace display
