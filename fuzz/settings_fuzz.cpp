@@ -1,0 +1,40 @@
+// Reads arbitrary bytes as a settings file and checks that the written form of the table
+// reads back to the same table and the same text. Only texts in memory are used; no file
+// is touched.
+#include "game/shell/settings_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+using namespace corvane::tessera;
+
+namespace {
+
+void expect(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Invalid lines are logged; keep the log's standard-error copy quiet.
+    std::cerr.setstate(std::ios::badbit);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    settings_file first("/nonexistent/settings_fuzz/config");
+    const bool any_key = first.read(text);
+    const std::string written = first.text();
+    expect(any_key || written.empty());
+
+    settings_file second("/nonexistent/settings_fuzz/config");
+    expect(second.read(written) == any_key);
+    expect(second == first);
+    expect(second.text() == written);
+    return 0;
+}

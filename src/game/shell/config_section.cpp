@@ -1,0 +1,24 @@
+#include "game/shell/config_section.h"
+
+#include "game/shell/settings_file.h"
+
+#include <ostream>
+
+namespace corvane::tessera {
+
+std::string ConfigSection::get(const std::string& key) const {
+    const auto found = values_.find(key);
+    return found == values_.end() ? std::string() : found->second;
+}
+
+void ConfigSection::set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    owner_->save();
+}
+
+void ConfigSection::print(std::ostream& out) const {
+    for (const auto& [key, value] : values_)
+        out << key << '=' << value << '\n';
+}
+
+} // namespace corvane::tessera

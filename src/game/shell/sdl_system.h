@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+namespace corvane::tessera {
+
+// Owns the media library for its lifetime: starts its video, audio and joystick parts
+// and, before shutting it down, runs the exit callbacks from the last registered to the
+// first, so caches of library resources empty first.
+class sdl_system {
+public:
+    // Throws std::runtime_error "Error initializing SDL: <reason>" when the library fails.
+    sdl_system();
+    ~sdl_system();
+    sdl_system(const sdl_system&) = delete;
+    sdl_system& operator=(const sdl_system&) = delete;
+
+    // Registers a callback with the current instance; there must be one.
+    static void on_exit(void (*callback)());
+
+private:
+    std::vector<void (*)()> exit_callbacks_;
+};
+
+} // namespace corvane::tessera

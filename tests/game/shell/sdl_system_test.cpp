@@ -1,0 +1,71 @@
+#include "game/shell/sdl_system.h"
+
+#include "support/dummy_video.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+namespace corvane::tessera {
+namespace {
+
+using corvane::test::log_capture;
+
+void callback_a() { log(log_level::info, "a"); }
+void callback_b() { log(log_level::info, "b"); }
+void callback_c() { log(log_level::info, "c"); }
+void throwing_callback() { throw std::runtime_error("cache broken"); }
+void throwing_anything() { throw 7; }
+
+class SdlSystem : public ::testing::Test {
+protected:
+    SdlSystem() { corvane::test::use_dummy_video(); }
+};
+
+TEST_F(SdlSystem, StartsTheLibraryAndRunsTheExitCallbacksLastFirst) {
+    const log_capture log;
+    {
+        const sdl_system sdl;
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK),
+                  static_cast<Uint32>(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK));
+        sdl_system::on_exit(callback_a);
+        sdl_system::on_exit(callback_b);
+        sdl_system::on_exit(callback_c);
+    }
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"c", "b", "a", "Shutting down SDL...", "SDL successfully shut down."}));
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+TEST_F(SdlSystem, AFailingCallbackIsLoggedAndTheRestStillRun) {
+    const log_capture log;
+    {
+        const sdl_system sdl;
+        sdl_system::on_exit(callback_a);
+        sdl_system::on_exit(throwing_anything);
+        sdl_system::on_exit(throwing_callback);
+    }
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Exception in SDL exit callback: cache broken",
+                                                     "Exception in SDL exit callback: <Unknown exception>", "a",
+                                                     "Shutting down SDL...", "SDL successfully shut down."}));
+    EXPECT_EQ(log.count(log_level::error), 2u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+TEST_F(SdlSystem, ALibraryThatCannotStartIsAnError) {
+    setenv("SDL_VIDEODRIVER", "bogus", 1);
+    try {
+        const sdl_system sdl;
+        ADD_FAILURE() << "started with a bogus video driver";
+    } catch (const std::runtime_error& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.rfind("Error initializing SDL: ", 0), 0u) << text;
+        EXPECT_GT(text.size(), std::string("Error initializing SDL: ").size());
+    }
+    SDL_Quit();
+}
+
+} // namespace
+} // namespace corvane::tessera
