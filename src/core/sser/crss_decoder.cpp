@@ -66,7 +66,7 @@ element_type crss_decoder::get_element_type() const {
     case crss::tag_end:
         return element_type::end;
     default:
-        fail("Invalid crss element");
+        crss_decoder::fail("Invalid crss element");
     }
 }
 

@@ -47,13 +47,22 @@ boost::container::vector<token> lex_json(const std::string& text) {
     }
 }
 
+// A scanner over the tokens whose errors at the end name the text even when it made no
+// token: a sentinel past the range then holds the file name.
+token_scanner scan(boost::container::vector<token>& tokens) {
+    if (!tokens.empty())
+        return token_scanner(tokens);
+    tokens.emplace_back(file_name(), 0, 0, token::eof, qstring());
+    return token_scanner(tokens.cbegin(), tokens.cbegin(), true);
+}
+
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
 } // namespace
 
-json_decoder::json_decoder(const std::string& text) : tokens(lex_json(text)), scanner(tokens) {}
+json_decoder::json_decoder(const std::string& text) : tokens(lex_json(text)), scanner(scan(tokens)) {}
 
 void json_decoder::fail(const std::string& message) const {
     scanner.fail(message);
