@@ -71,6 +71,10 @@ private:
     void lex_resource();
     // Reads up to max_digits hex digits after the cursor, leaving it on the last one read.
     std::uint32_t read_hex(int max_digits);
+    // Reads the digits of a \u escape and, when pairs are joined, a low surrogate's
+    // \u escape right after a high surrogate.
+    std::uint32_t read_utf16();
+    void append_code_point(std::string& text, std::uint32_t code_point, const position& string_start) const;
 
     void add(const position& at, token::token_type type, const std::string& text);
     void report(log_level level, const position& at, const char* pattern) const;
@@ -181,6 +185,30 @@ std::uint32_t lexer::read_hex(int max_digits) {
     return value;
 }
 
+std::uint32_t lexer::read_utf16() {
+    const std::uint32_t high = read_hex(4);
+    if (!options_.join_surrogate_pairs || high < 0xD800 || high > 0xDBFF)
+        return high;
+    if (!(pos_ + 2 < text_.size() && text_[pos_ + 1] == '\\' && text_[pos_ + 2] == 'u'))
+        return high;
+    const std::size_t saved_pos = pos_;
+    const position saved_here = here_;
+    step();
+    step();
+    const std::uint32_t low = read_hex(4);
+    if (low >= 0xDC00 && low <= 0xDFFF)
+        return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    pos_ = saved_pos;
+    here_ = saved_here;
+    return high;
+}
+
+void lexer::append_code_point(std::string& text, std::uint32_t code_point, const position& string_start) const {
+    if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+        throw invalid_escaped_code_point(code_point, string_start.line, string_start.column);
+    utf8::append(code_point, std::back_inserter(text));
+}
+
 void lexer::lex_string() {
     const position start = here_;
     const char q = current();
@@ -238,13 +266,13 @@ void lexer::lex_string() {
             text += '\t';
             break;
         case 'u':
-            utf8::append(read_hex(4), std::back_inserter(text));
+            append_code_point(text, read_utf16(), start);
             break;
         case 'U':
-            utf8::append(read_hex(8), std::back_inserter(text));
+            append_code_point(text, read_hex(8), start);
             break;
         case 'x':
-            utf8::append(read_hex(2), std::back_inserter(text));
+            append_code_point(text, read_hex(2), start);
             break;
         case 'X':
             text += static_cast<char>(read_hex(2));
