@@ -1,8 +1,9 @@
 #include "core/serialization/deserializer.h"
 
-#include "core/serialization/nesting.h"
+#include "core/serialization/crss_decoder.h"
 #include "core/serialization/serializable_class.h"
 #include "core/serialization/text_decoder.h"
+#include "core/sser/nesting.h"
 #include "util/exception.h"
 #include "util/i18n/istring.h"
 #include "util/image/color_transform.h"
@@ -15,7 +16,7 @@ boost::intrusive_ptr<serialization_detail::decoder> make_decoder(const std::stri
                                                                  const qstring& serialization_id) {
     if (!document.empty() && document[0] == '[')
         return new serialization_detail::text_decoder(document, serialization_id);
-    BOOST_THROW_EXCEPTION(error("The crss form is not available yet"));
+    return new serialization_detail::crss_decoder(document, serialization_id);
 }
 
 } // namespace
@@ -26,8 +27,8 @@ deserializer::deserializer(const std::string& document, const qstring& serializa
 deserializer::~deserializer() = default;
 
 deserializer::nesting::nesting(deserializer& d) : d(d) {
-    if (d.depth >= serialization_detail::max_nesting_depth)
-        d.decoder().fail(serialization_detail::nesting_depth_message);
+    if (d.depth >= sser::max_nesting_depth)
+        d.decoder().fail(sser::nesting_depth_message);
     ++d.depth;
 }
 

@@ -1,12 +1,12 @@
 #include "core/serialization/serializer.h"
 
+#include "core/serialization/crss_encoder.h"
 #include "core/serialization/serializable_class.h"
 #include "core/serialization/serialization_error.h"
 #include "core/serialization/text_encoder.h"
+#include "core/sser/nesting.h"
 #include "util/i18n/istring.h"
 #include "util/image/color_transform.h"
-
-#include "core/serialization/nesting.h"
 
 namespace corvane {
 
@@ -14,7 +14,7 @@ namespace {
 
 boost::intrusive_ptr<serialization_detail::encoder> make_encoder(const std::string& id, bool crss) {
     if (crss)
-        BOOST_THROW_EXCEPTION(error("The crss form is not available yet"));
+        return new serialization_detail::crss_encoder(qstring(id));
     return new serialization_detail::text_encoder(qstring(id));
 }
 
@@ -29,8 +29,8 @@ serializer::serializer(std::string& out, const std::string& serialization_id, se
 serializer::~serializer() = default;
 
 serializer::nesting::nesting(serializer& s) : s(s) {
-    if (s.depth >= serialization_detail::max_nesting_depth)
-        BOOST_THROW_EXCEPTION(serialization_error(serialization_detail::nesting_depth_message));
+    if (s.depth >= sser::max_nesting_depth)
+        BOOST_THROW_EXCEPTION(serialization_error(sser::nesting_depth_message));
     ++s.depth;
 }
 

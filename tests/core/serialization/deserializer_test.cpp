@@ -186,40 +186,54 @@ TEST_F(deserializer_test, finish_runs_every_setup_then_the_deferred_actions) {
     EXPECT_EQ(finished_before_action, 1);
 }
 
-TEST_F(deserializer_test, graphs_round_trip) {
+class round_trip_test : public services_test, public ::testing::WithParamInterface<serialization_format> {};
+
+TEST_P(round_trip_test, cycles_messages_and_colour_transforms_read_back) {
     const gc_ptr<node> a = make_managed<node>(1);
-    const gc_ptr<node> b = make_managed<node>(2);
+    const gc_ptr<node> b = make_managed<node>(-2);
+    const gc_ptr<node> c = make_managed<node>(3);
+    a->next = b;
+    b->next = c;
+    c->next = a;
     const gc_ptr<holder> h = make_managed<holder>();
     h->message = istring(qstring("%s of %s"), true, 2);
     h->message[istring(qstring("'one'\n"))][istring(qstring("two"))];
     h->colors = brightloom::color_transform(0x102030, 0x405060, 0x708090);
     h->text = std::string("bytes \x01\x7f\xff", 9);
     h->number = -1.0 / 3;
-    a->next = b;
-    b->next = h;
     std::string document;
-    serializer out(document, "graph", serialization_format::text);
+    serializer out(document, "graph", GetParam());
     out.write_object_ptr(a);
-    out.write_object_ptr(b);
+    out.write_object_ptr(h);
+    out.write_object_ptr(c);
     out.finish();
 
     deserializer in(document, "graph");
     const gc_ptr<node> a2 = dynamic_gc_cast<node>(in.read_object_ptr());
-    const gc_ptr<serializable> b2 = in.read_object_ptr();
+    const gc_ptr<holder> h2 = dynamic_gc_cast<holder>(in.read_object_ptr());
+    const gc_ptr<serializable> c2 = in.read_object_ptr();
     in.finish();
     ASSERT_TRUE(a2);
-    EXPECT_EQ(a2->next, b2);
-    const gc_ptr<holder> h2 = dynamic_gc_cast<holder>(dynamic_gc_cast<node>(b2)->next);
     ASSERT_TRUE(h2);
+    const gc_ptr<node> b2 = dynamic_gc_cast<node>(a2->next);
+    ASSERT_TRUE(b2);
+    EXPECT_EQ(b2->value, -2);
+    EXPECT_EQ(b2->next, c2);
+    EXPECT_EQ(dynamic_gc_cast<node>(c2)->next, a2);
+    EXPECT_EQ(a2->finished, 1);
     EXPECT_EQ(h2->message.text, h->message.text);
     EXPECT_TRUE(h2->message.translatable);
     EXPECT_EQ(h2->message.count, 2u);
     ASSERT_EQ(h2->message.args.size(), 2u);
     EXPECT_EQ(h2->message.args[0].text, qstring("'one'\n"));
+    EXPECT_EQ(h2->message.args[1].text, qstring("two"));
     EXPECT_EQ(h2->colors, h->colors);
     EXPECT_EQ(h2->text, h->text);
     EXPECT_EQ(h2->number, h->number);
 }
+
+INSTANTIATE_TEST_SUITE_P(both_forms, round_trip_test,
+                         ::testing::Values(serialization_format::text, serialization_format::crss));
 
 TEST_F(deserializer_test, comments_and_a_leading_bracket_make_a_text_document) {
     deserializer in("[ # a comment\n 'id', 138, 3 ]", "id");
