@@ -65,7 +65,6 @@ gc_ptr<serializable> deserializer::read_object_ptr() {
 }
 
 gc_ptr<serializable> deserializer::read_inline_object() {
-    const nesting level(*this);
     const int number = static_cast<int>(loaded_objects.size());
     loaded_objects.emplace_back();
     const qstring class_id = dec->begin_inline_object(number);

@@ -98,8 +98,10 @@ gc_ptr<serializable> load_object_by_value(deserializer& in) {
     return load_object_by_value(in, class_id);
 }
 
+// Objects nest here, inline or read by value, so this is where their depth is kept.
 gc_ptr<serializable> load_object_by_value(deserializer& in, const qstring& class_id) {
     const serializable_registry& r = running_registry();
+    const deserializer::nesting level(in);
     const auto found = r.factories_by_class_id.find(class_id.str());
     if (found == r.factories_by_class_id.end()) {
         log_error("Invalid class id: '%s'", class_id);

@@ -19,12 +19,22 @@ public:
 };
 class twice_registered : public serializable {};
 
+// Reads the next object by its code.
+class by_value : public serializable {
+public:
+    explicit by_value(deserializer& in) : serializable(in), next(load_object(in)) {}
+    void traverse(const gc_visitor& visit) override { visit(next); }
+
+    gc_ptr<serializable> next;
+};
+
 gc_ptr<serializable> make_nothing(deserializer&) {
     return nullptr;
 }
 
 const serializable_class<first_of_id> first_id("shared id");
 const serializable_class<second_of_id> second_id("shared id");
+const serializable_class<by_value> by_value_class("by value");
 const base_serializable_class first_type("first type id", boost::typeindex::stl_type_index::type_id<twice_registered>(),
                                          &make_nothing);
 const base_serializable_class second_type("second type id",
@@ -93,6 +103,19 @@ TEST_F(registry_test, an_unregistered_class_is_named_with_its_namespace) {
     EXPECT_EQ(message_of([&] { get_class_id(&u); }),
               "Attempt to serialize non-serializable object, class 'corvane::test::unregistered'");
     EXPECT_THROW(get_class_id(&u), serialization_error);
+}
+
+TEST_F(registry_test, objects_read_by_value_nest_within_1000_levels) {
+    for (const int levels : {1000, 1001}) {
+        std::string elements;
+        for (int i = 0; i < levels; ++i)
+            elements += "0, 'by value', ";
+        deserializer in(document(elements + "7, 'end'"), "test");
+        if (levels == 1000)
+            EXPECT_TRUE(load_object(in));
+        else
+            EXPECT_EQ(message_of([&] { load_object(in); }), "Maximum nesting depth exceeded.");
+    }
 }
 
 TEST(registry_outside_its_service, lookups_throw_error) {
