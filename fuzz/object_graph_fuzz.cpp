@@ -84,9 +84,7 @@ const serializable* holder::sun = nullptr;
 class throwing : public serializable {
 public:
     explicit throwing(deserializer& in) : serializable(in) {}
-    void serialize(serializer&) const override {
-        BOOST_THROW_EXCEPTION(serialization_error("not writable"));
-    }
+    void serialize(serializer&) const override { BOOST_THROW_EXCEPTION(serialization_error("not writable")); }
 };
 
 const serializable_class<node> node_class("node");
@@ -106,7 +104,8 @@ std::vector<gc_ptr<serializable>> read_all(const std::string& document, const gc
     return objects;
 }
 
-std::string write_all(const std::vector<gc_ptr<serializable>>& objects, bool crss, const gc_ptr<serializable>& sun) {
+std::string write_all(const std::vector<gc_ptr<serializable>>& objects, bool crss,
+                      const gc_ptr<serializable>& sun) {
     std::string out;
     serializer s(out, "fuzz", crss);
     s.add_static_object(sun.get(), "sun");

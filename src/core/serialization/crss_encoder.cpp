@@ -4,7 +4,6 @@
 #include "core/sser/crss_format.h"
 #include "util/float_codec.h"
 
-
 namespace corvane::serialization_detail {
 
 namespace tags = crss_tags;

@@ -14,11 +14,10 @@ public:
     gc_ptr(std::nullptr_t) noexcept {}
     explicit gc_ptr(T* p) : base_ptr(p) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    gc_ptr(const gc_ptr<U>& other) : base_ptr(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> gc_ptr(const gc_ptr<U>& other)
+        : base_ptr(static_cast<T*>(other.get())) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    gc_ptr(gc_ptr<U>&& other) : base_ptr(std::move(other)) {}
+    requires std::is_convertible_v<U*, T*> gc_ptr(gc_ptr<U>&& other) : base_ptr(std::move(other)) {}
 
     void reset(T* p = nullptr) { base_ptr::reset(p); }
 

@@ -12,8 +12,9 @@ class base_ptr;
 class gc_visitor {
 public:
     template <typename F>
-        requires(std::is_invocable_v<F&, base_ptr&> && !std::is_same_v<std::remove_cvref_t<F>, gc_visitor>)
-    gc_visitor(F&& f) noexcept // NOLINT: converts from any such callable
+    requires(std::is_invocable_v<F&, base_ptr&> && !std::is_same_v<std::remove_cvref_t<F>, gc_visitor>)
+        gc_visitor(F&& f)
+    noexcept // NOLINT: converts from any such callable
         : target(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
           call(&invoke<std::remove_reference_t<F>>) {}
 

@@ -16,7 +16,8 @@ using object_factory = gc_ptr<serializable> (*)(deserializer&);
 class base_serializable_class {
 public:
     // class_id is not copied and must outlive the registry.
-    base_serializable_class(const char* class_id, boost::typeindex::stl_type_index type, object_factory factory);
+    base_serializable_class(const char* class_id, boost::typeindex::stl_type_index type,
+                            object_factory factory);
     base_serializable_class(const base_serializable_class&) = delete;
     base_serializable_class& operator=(const base_serializable_class&) = delete;
 

@@ -20,22 +20,15 @@ std::string bytes(std::initializer_list<int> values) {
     return s;
 }
 
-template <typename F> std::string write_crss(F write) {
-    std::string out;
-    serializer s(out, "id", serialization_format::crss);
-    write(s);
-    s.finish();
-    return out;
-}
-
 TEST_F(crss_form_test, an_object_written_twice_is_an_inline_object_and_a_reference) {
     const gc_ptr<serializable> c = make_managed<plain>();
-    EXPECT_EQ(write_crss([&](serializer& s) {
-                  s.write_object_ptr(c);
-                  s.write_object_ptr(c);
-              }),
+    EXPECT_EQ(write_document(serialization_format::crss,
+                             [&](serializer& s) {
+                                 s.write_object_ptr(c);
+                                 s.write_object_ptr(c);
+                             }),
               header + bytes({0xF6, 0xA1, 0x63, 0xFF, 0xE3, 0x00, 0xFF}));
-    EXPECT_EQ(write_crss([](serializer&) {}), header + bytes({0xFF}));
+    EXPECT_EQ(write_document(serialization_format::crss, [](serializer&) {}), header + bytes({0xFF}));
 }
 
 TEST_F(crss_form_test, floats) {
@@ -54,7 +47,8 @@ TEST_F(crss_form_test, floats) {
         {-0.0, bytes({0xFA})},
     };
     for (const auto& c : cases) {
-        const std::string document = write_crss([&](serializer& s) { s << c.value; });
+        const std::string document =
+            write_document(serialization_format::crss, [&](serializer& s) { s << c.value; });
         EXPECT_EQ(document, header + c.encoded + bytes({0xFF})) << c.value;
         deserializer in(document, "id");
         double read = 0;
@@ -71,7 +65,7 @@ TEST_F(crss_form_test, floats) {
 TEST_F(crss_form_test, floats_of_every_size_read_back_exactly) {
     for (const double v : {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
                            -1.0 / 3, 1e-310, 123456.789}) {
-        deserializer in(write_crss([&](serializer& s) { s << v; }), "id");
+        deserializer in(write_document(serialization_format::crss, [&](serializer& s) { s << v; }), "id");
         double read = 0;
         in >> read;
         EXPECT_EQ(read, v);
@@ -85,15 +79,16 @@ TEST_F(crss_form_test, floats_of_every_size_read_back_exactly) {
 
 TEST_F(crss_form_test, strings_by_kind_share_one_table) {
     const std::string fifteen = "fifteen bytes!!";
-    EXPECT_EQ(write_crss([&](serializer& s) {
-                  s << fifteen << std::string("fourteen bytes");
-                  s.encoder().write_field_name(qstring("id"));
-                  s.encoder().write_field_name(qstring("w"));
-                  s.encoder().write_static_object(qstring("w"));
-                  s.encoder().write_int(-1);
-              }),
-              header + bytes({0xAF, 0x0F}) + fifteen + bytes({0xAE}) + "fourteen bytes" + bytes({0xE1, 0x00, 0xB1}) +
-                  "w" + bytes({0xE2, 0x03, 0x90, 0xFF}));
+    EXPECT_EQ(write_document(serialization_format::crss,
+                             [&](serializer& s) {
+                                 s << fifteen << std::string("fourteen bytes");
+                                 s.encoder().write_field_name(qstring("id"));
+                                 s.encoder().write_field_name(qstring("w"));
+                                 s.encoder().write_static_object(qstring("w"));
+                                 s.encoder().write_int(-1);
+                             }),
+              header + bytes({0xAF, 0x0F}) + fifteen + bytes({0xAE}) + "fourteen bytes" +
+                  bytes({0xE1, 0x00, 0xB1}) + "w" + bytes({0xE2, 0x03, 0x90, 0xFF}));
 }
 
 TEST_F(crss_form_test, damaged_documents_fail_with_their_messages) {
@@ -109,27 +104,33 @@ TEST_F(crss_form_test, damaged_documents_fail_with_their_messages) {
         {signature + "\xF3\xA2no\x81\x8A", nothing, "serialization id mismatch"},
         {header, [](deserializer& d) { d.read_object_ptr(); }, "Attempt to read past end of stream."},
         {header + "\xF0", [](deserializer& d) { d.decoder().read_bool(); }, "Not a boolean."},
-        {header + "\x90", [](deserializer& d) { d.decoder().read_uint(); }, "Negative integer in unsigned context."},
+        {header + "\x90", [](deserializer& d) { d.decoder().read_uint(); },
+         "Negative integer in unsigned context."},
         {header + "\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", [](deserializer& d) { d.decoder().read_int(); },
          "Positive integer out of range."},
-        {header + bytes({0x00}), [](deserializer& d) { d.decoder().read_double(); }, "Not a floating point value."},
+        {header + bytes({0x00}), [](deserializer& d) { d.decoder().read_double(); },
+         "Not a floating point value."},
         {header + "\xF1", [](deserializer& d) { d.decoder().read_null(); }, "Not null."},
-        {header + "\xF0", [](deserializer& d) { d.decoder().read_object_reference(); }, "Not an object reference."},
-        {header + "\xF0", [](deserializer& d) { d.decoder().begin_inline_object(0); }, "Not an inline object."},
+        {header + "\xF0", [](deserializer& d) { d.decoder().read_object_reference(); },
+         "Not an object reference."},
+        {header + "\xF0", [](deserializer& d) { d.decoder().begin_inline_object(0); },
+         "Not an inline object."},
         {header + "\xF0", [](deserializer& d) { d.decoder().end_inline_object(); }, "Not an end marker."},
         {header + "\xF0", [](deserializer& d) { d.decoder().begin_array(); }, "Not an array."},
         {header + "\xF0", [](deserializer& d) { d.decoder().end_array(); }, "Not an end marker."},
-        {header + "\xE0\x05", [](deserializer& d) { d.decoder().read_string(); }, "Invalid string reference."},
+        {header + "\xE0\x05", [](deserializer& d) { d.decoder().read_string(); },
+         "Invalid string reference."},
         {header + "\xB1x", [](deserializer& d) { d.decoder().read_string(); }, "Not a string."},
         {header + "\xA1x", [](deserializer& d) { d.decoder().peek_field_name(); }, "Not a string."},
         {header + "\xB1x", [](deserializer& d) { d.decoder().expect_field_name(qstring("y")); },
          "unexpected field name:y"},
-        {header + "\xAF\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", [](deserializer& d) { d.decoder().read_string(); },
-         "Attempt to read past end of stream."},
+        {header + "\xAF\x88\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+         [](deserializer& d) { d.decoder().read_string(); }, "Attempt to read past end of stream."},
         {header + "\xF6\xA4node\x01\xE3\x05\xFF", [](deserializer& d) { d.read_object_ptr(); },
          "vector::at out of range"},
         {header + "\xF6\xA5other\xFF", [](deserializer& d) { d.read_object_ptr(); }, "invalid class id"},
-        {header + std::string(11, '\x01') + bytes({0x82, 0x01, 0x00}), [](deserializer& d) {
+        {header + std::string(11, '\x01') + bytes({0x82, 0x01, 0x00}),
+         [](deserializer& d) {
              brightloom::color_transform t;
              d >> t;
          },

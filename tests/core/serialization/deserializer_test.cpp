@@ -5,7 +5,6 @@
 
 #include <boost/function.hpp>
 
-
 namespace corvane::test {
 namespace {
 
@@ -38,8 +37,8 @@ gc_ptr<serializable> make_unnumbered(deserializer&) {
 }
 
 const serializable_class<tolerant> tolerant_class("tolerant");
-const base_serializable_class unnumbered_class("unnumbered", boost::typeindex::stl_type_index::type_id<unnumbered>(),
-                                               &make_unnumbered);
+const base_serializable_class
+    unnumbered_class("unnumbered", boost::typeindex::stl_type_index::type_id<unnumbered>(), &make_unnumbered);
 
 TEST_F(deserializer_test, text_values_read_back_with_any_separator) {
     deserializer in(text_with("true: false 'a\\Xff\\n' -7, 18446744073709551615 -0.5 null"), "id");

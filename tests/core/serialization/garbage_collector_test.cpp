@@ -23,13 +23,15 @@ std::vector<std::string> collection_lines(const log_capture& log) {
     return lines;
 }
 
-TEST_F(collector_test, the_512th_tracked_object_collects_generation_0_and_every_16th_collection_generation_1) {
+TEST_F(collector_test,
+       the_512th_tracked_object_collects_generation_0_and_every_16th_collection_generation_1) {
     std::vector<gc_ptr<gc_node>> held;
     for (int i = 0; i < 511; ++i)
         held.push_back(make_managed<gc_node>());
     EXPECT_TRUE(collection_lines(log).empty());
     held.push_back(make_managed<gc_node>());
-    EXPECT_EQ(collection_lines(log), std::vector<std::string>{"Collecting garbage, generation 0, 512 objects."});
+    EXPECT_EQ(collection_lines(log),
+              std::vector<std::string>{"Collecting garbage, generation 0, 512 objects."});
     EXPECT_EQ(generation_size(0), 0u);
     EXPECT_EQ(generation_size(1), 512u);
     for (int i = 512; i < 16 * 512; ++i)
@@ -85,14 +87,15 @@ TEST_F(collector_test, an_untracked_holder_keeps_a_cycle_alive) {
     EXPECT_EQ(destroyed.size(), 2u);
 }
 
-TEST_F(collector_test, a_collection_of_generation_1_appends_generation_0_behind_it_and_promotes_to_the_end_of_2) {
+TEST_F(collector_test,
+       a_collection_of_generation_1_appends_generation_0_behind_it_and_promotes_to_the_end_of_2) {
     std::vector<gc_ptr<gc_node>> held;
     for (int i = 0; i < 3; ++i)
         held.push_back(make_managed<gc_node>());
     garbage_collector& gc = garbage_collector::instance();
     gc.collect_generation(1); // the three now in generation 2
     held.push_back(make_managed<gc_node>());
-    gc.collect_generation(0); // the fourth in generation 1
+    gc.collect_generation(0);                // the fourth in generation 1
     held.push_back(make_managed<gc_node>()); // the fifth in generation 0
     gc.collect_generation(1);
     std::vector<const managed_object*> order;

@@ -35,8 +35,8 @@ gc_ptr<serializable> make_nothing(deserializer&) {
 const serializable_class<first_of_id> first_id("shared id");
 const serializable_class<second_of_id> second_id("shared id");
 const serializable_class<by_value> by_value_class("by value");
-const base_serializable_class first_type("first type id", boost::typeindex::stl_type_index::type_id<twice_registered>(),
-                                         &make_nothing);
+const base_serializable_class
+    first_type("first type id", boost::typeindex::stl_type_index::type_id<twice_registered>(), &make_nothing);
 const base_serializable_class second_type("second type id",
                                           boost::typeindex::stl_type_index::type_id<twice_registered>(),
                                           &make_nothing);

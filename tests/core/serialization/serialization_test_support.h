@@ -44,6 +44,15 @@ template <typename F> std::string message_of(F f) {
     return "<nothing thrown>";
 }
 
+// The document that write writes with a serializer of the id "id" in the given form.
+template <typename F> std::string write_document(serialization_format format, F write) {
+    std::string out;
+    serializer s(out, "id", format);
+    write(s);
+    s.finish();
+    return out;
+}
+
 // A managed object with two counted references, counting its destructions.
 class gc_node : public managed_object {
 public:

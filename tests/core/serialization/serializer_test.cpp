@@ -13,14 +13,6 @@ std::string text_document(const std::string& body) {
     return "[\n  'id',\n  138,\n" + body + "],\n";
 }
 
-template <typename F> std::string write_text(F write) {
-    std::string out;
-    serializer s(out, "id", serialization_format::text);
-    write(s);
-    s.finish();
-    return out;
-}
-
 // A chain of n nodes, each referring to the next.
 gc_ptr<node> chain(int n) {
     gc_ptr<node> head;
@@ -34,17 +26,18 @@ gc_ptr<node> chain(int n) {
 
 TEST_F(serializer_test, an_object_written_twice_is_written_once_and_then_referred_to) {
     const gc_ptr<serializable> c = make_managed<plain>();
-    EXPECT_EQ(write_text([&](serializer& s) {
-                  s.write_object_ptr(c);
-                  s.write_object_ptr(c);
-              }),
+    EXPECT_EQ(write_document(serialization_format::text,
+                             [&](serializer& s) {
+                                 s.write_object_ptr(c);
+                                 s.write_object_ptr(c);
+                             }),
               text_document("  &0 \"c\"(\n  ),\n  *0,\n"));
 }
 
 TEST_F(serializer_test, an_object_referring_to_itself_writes_its_own_number_inside_itself) {
     const gc_ptr<node> n = make_managed<node>(-1);
     n->next = n;
-    EXPECT_EQ(write_text([&](serializer& s) { s.write_object_ptr(n); }),
+    EXPECT_EQ(write_document(serialization_format::text, [&](serializer& s) { s.write_object_ptr(n); }),
               text_document("  &0 \"node\"(\n    -1,\n    *0,\n  ),\n"));
     n->next.reset();
 }
@@ -53,29 +46,32 @@ TEST_F(serializer_test, text_elements_have_one_line_each) {
     istring message(qstring("a 'quoted'\n\xff"), true, 3);
     message[istring(qstring("arg"))];
     brightloom::color_transform colors;
-    EXPECT_EQ(write_text([&](serializer& s) {
-                  s.write_object_ptr(nullptr);
-                  s << true << 0.75 << std::string("x") << message << colors;
-                  s.encoder().write_field_name(qstring("width"));
-                  s.encoder().write_int(-5);
-                  const unsigned char bytes[] = {7, 200};
-                  s.write_bytes(bytes, 0);
-                  s.write_bytes(bytes, 2);
-              }),
-              text_document("  null,\n  true,\n  0.75,\n  'x',\n"
-                            "  'a \\'quoted\\'\\n\\Xff',\n  true,\n  3,\n  [\n    'arg',\n    false,\n    0,\n"
-                            "    [\n    ],\n  ],\n"
-                            "  255,\n  0,\n  0,\n  0,\n  0,\n  255,\n  0,\n  0,\n  0,\n  0,\n  255,\n  0,\n"
-                            "  :width -5,\n  7,\n  200,\n"));
+    EXPECT_EQ(
+        write_document(serialization_format::text,
+                       [&](serializer& s) {
+                           s.write_object_ptr(nullptr);
+                           s << true << 0.75 << std::string("x") << message << colors;
+                           s.encoder().write_field_name(qstring("width"));
+                           s.encoder().write_int(-5);
+                           const unsigned char bytes[] = {7, 200};
+                           s.write_bytes(bytes, 0);
+                           s.write_bytes(bytes, 2);
+                       }),
+        text_document("  null,\n  true,\n  0.75,\n  'x',\n"
+                      "  'a \\'quoted\\'\\n\\Xff',\n  true,\n  3,\n  [\n    'arg',\n    false,\n    0,\n"
+                      "    [\n    ],\n  ],\n"
+                      "  255,\n  0,\n  0,\n  0,\n  0,\n  255,\n  0,\n  0,\n  0,\n  0,\n  255,\n  0,\n"
+                      "  :width -5,\n  7,\n  200,\n"));
 }
 
 TEST_F(serializer_test, an_end_right_after_a_field_name_continues_its_line) {
     const gc_ptr<serializable> c = make_managed<plain>();
-    EXPECT_EQ(write_text([&](serializer& s) {
-                  s.encoder().begin_inline_object(0, qstring("c"));
-                  s.encoder().write_field_name(qstring("f"));
-                  s.encoder().end_inline_object();
-              }),
+    EXPECT_EQ(write_document(serialization_format::text,
+                             [&](serializer& s) {
+                                 s.encoder().begin_inline_object(0, qstring("c"));
+                                 s.encoder().write_field_name(qstring("f"));
+                                 s.encoder().end_inline_object();
+                             }),
               text_document("  &0 \"c\"(\n    :f ),\n"));
 }
 
@@ -113,7 +109,8 @@ TEST_F(serializer_test, writing_refuses_more_than_1000_levels) {
     const gc_ptr<node> deeper = chain(1001);
     serializer s(out, "id", serialization_format::text);
     EXPECT_EQ(message_of([&] { s.write_object_ptr(deeper); }), "Maximum nesting depth exceeded.");
-    EXPECT_THROW(serializer(out, "id", serialization_format::text).write_object_ptr(deeper), serialization_error);
+    EXPECT_THROW(serializer(out, "id", serialization_format::text).write_object_ptr(deeper),
+                 serialization_error);
 }
 
 TEST_F(serializer_test, messages_nest_within_the_same_limit) {
@@ -130,10 +127,11 @@ TEST_F(serializer_test, messages_nest_within_the_same_limit) {
 
 TEST_F(serializer_test, static_objects_are_written_by_name) {
     const gc_ptr<serializable> sun = make_managed<plain>();
-    EXPECT_EQ(write_text([&](serializer& s) {
-                  s.add_static_object(sun.get(), "the \"sun\"");
-                  s.write_object_ptr(sun);
-              }),
+    EXPECT_EQ(write_document(serialization_format::text,
+                             [&](serializer& s) {
+                                 s.add_static_object(sun.get(), "the \"sun\"");
+                                 s.write_object_ptr(sun);
+                             }),
               text_document("  \"the \\\"sun\\\"\",\n"));
 }
 
