@@ -65,6 +65,10 @@ public:
     friend bool operator==(const base_ptr& a, const base_ptr& b) noexcept { return a.ptr == b.ptr; }
 
 protected:
+    // Takes over a reference already counted for a tracked object.
+    struct adopt_tag {};
+    base_ptr(managed_object* p, adopt_tag) noexcept : ptr(p) {}
+
     managed_object* ptr = nullptr;
 
 private:

@@ -24,21 +24,26 @@ public:
     T* get() const noexcept { return static_cast<T*>(ptr); }
     T* operator->() const noexcept { return get(); }
     T& operator*() const noexcept { return *get(); }
+
+private:
+    template <typename U, typename... Args> friend gc_ptr<U> make_managed(Args&&... args);
+
+    gc_ptr(T* p, adopt_tag tag) noexcept : base_ptr(p, tag) {}
 };
 
 // Makes a T, hands it to the garbage collector and returns the one reference to it.
 template <typename T, typename... Args> gc_ptr<T> make_managed(Args&&... args) {
-    gc_ptr<T> p(new T(std::forward<Args>(args)...));
+    T* const raw = new T(std::forward<Args>(args)...);
+    // A reference of ours besides the creator's, which tracking drops; counted directly,
+    // so no address is registered with the object only to be forgotten again.
+    raw->incr_ref_count();
     try {
-        p->start_tracking();
+        raw->start_tracking();
     } catch (...) {
-        // Never tracked, the object is ours to delete.
-        T* const raw = p.get();
-        p.reset();
-        delete raw;
+        delete raw; // never tracked, so ours to delete
         throw;
     }
-    return p;
+    return gc_ptr<T>(raw, typename gc_ptr<T>::adopt_tag());
 }
 
 // The object behind a reference as a U, or null when it is none.

@@ -32,12 +32,12 @@ public:
     serializable_registry() {
         // Newest first, so the oldest registration of a type or id overwrites the rest.
         for (const base_serializable_class* c = registered_classes; c; c = c->next) {
-            class_ids_by_type[c->type] = c->class_id;
+            class_ids_by_type[c->type] = qstring(c->class_id);
             factories_by_class_id[c->class_id] = c->factory;
         }
     }
 
-    std::map<boost::typeindex::stl_type_index, std::string> class_ids_by_type;
+    std::map<boost::typeindex::stl_type_index, qstring> class_ids_by_type;
     std::map<std::string, object_factory> factories_by_class_id;
 };
 
@@ -75,7 +75,7 @@ qstring get_class_id(const serializable* object) {
         BOOST_THROW_EXCEPTION(serialization_error("Attempt to serialize non-serializable object, class '" +
                                                   boost::typeindex::type_id_runtime(*object).pretty_name() +
                                                   "'"));
-    return qstring(found->second);
+    return found->second;
 }
 
 void write_class_id(serializer& out, const serializable* object) {

@@ -43,9 +43,9 @@ void serializer::write_object_ptr(const gc_ptr<serializable>& object) {
         enc->write_null();
         return;
     }
-    const auto written = object_numbers.find(object.get());
-    if (written != object_numbers.end()) {
-        enc->write_object_reference(written->second);
+    const int written = object_numbers.find(object.get());
+    if (written >= 0) {
+        enc->write_object_reference(written);
         return;
     }
     const auto named = static_object_names.find(object.get());
@@ -61,7 +61,7 @@ void serializer::write_inline(const gc_ptr<serializable>& object, const qstring&
     const nesting level(*this);
     const int number = static_cast<int>(written_objects.size());
     written_objects.push_back(object);
-    object_numbers.emplace(object.get(), number);
+    object_numbers.insert(object.get(), number);
     enc->begin_inline_object(number, class_id);
     try {
         object->serialize(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/serialization/encoder.h"
+#include "core/serialization/object_numbers.h"
 #include "core/serialization/serializable.h"
 
 #include <boost/container/vector.hpp>
@@ -63,7 +64,7 @@ private:
     boost::intrusive_ptr<serialization_detail::encoder> enc;
     boost::container::vector<gc_ptr<serializable>> written_objects;
     // Number by object, so finding a written object costs the same however many there are.
-    std::unordered_map<const serializable*, int> object_numbers;
+    serialization_detail::object_numbers object_numbers;
     int depth = 0;
 };
 

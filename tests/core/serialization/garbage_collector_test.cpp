@@ -23,6 +23,16 @@ std::vector<std::string> collection_lines(const log_capture& log) {
     return lines;
 }
 
+TEST_F(collector_test, the_collector_starts_before_the_registry_and_stops_after_it) {
+    stop_services();
+    const std::vector<std::string> lines = log.texts(log_level::info);
+    const std::vector<std::string> expected{"Initializing garbage collector...", "Initializing serializer...",
+                                            "All systems initialized.\n", "Uninitializing serializer...",
+                                            "Uninitializing garbage collector..."};
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), expected);
+}
+
 TEST_F(collector_test,
        the_512th_tracked_object_collects_generation_0_and_every_16th_collection_generation_1) {
     std::vector<gc_ptr<gc_node>> held;
