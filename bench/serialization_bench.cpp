@@ -13,6 +13,7 @@
 #include "util/logger.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <array>
 #include <chrono>
@@ -188,6 +189,10 @@ BENCHMARK(BM_crss_value_encoder_reference)->Arg(1000)->Arg(10000)->Arg(100000);
 int main(int argc, char** argv) {
     // Every collection logs a line; keep standard error quiet.
     std::cerr.setstate(std::ios::badbit);
+    // Documents of 10^5 objects need megabytes afresh each time; keep freed memory in the
+    // heap so that both sides measure their code rather than the kernel's page faults.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const auto_initializer services;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
