@@ -3,6 +3,9 @@
 // RapidJSON (PrettyWriter with indent 2, Document::Parse) in the same run. Goal: at least
 // nlohmann's speed both ways, aiming at RapidJSON. Decoders report their peak heap use
 // ("peak_MB"); encoders the size of what they write ("size_MB").
+// With SSER_BENCH_KEEP_MEMORY=1 the C allocator keeps freed memory for every contender, so
+// the results leave out the first touch of fresh pages (very costly on virtual machines,
+// where the JSON decoder's token list of tens of megabytes is mapped afresh each time).
 
 #include "core/sser/istream.h"
 #include "core/sser/ostream.h"
@@ -99,7 +102,7 @@ const value& tree() {
     static const value built = [] {
         std::mt19937 random(33);
         array records;
-        for (long id = 0; id < 33000; ++id)
+        for (long id = 0; id < 23500; ++id)
             records.push_back(record(random, id));
         object root;
         root[qstring("version")] = 3;
@@ -173,16 +176,36 @@ void report(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
-void json_encode_sser(benchmark::State& state) {
+void sser_encode(benchmark::State& state, sser::encodings::type encoding) {
     tree();
     std::size_t size = 0;
     for (auto _ : state) {
-        const std::string text = encoded(sser::encodings::json);
-        size = text.size();
-        benchmark::DoNotOptimize(text.data());
+        const std::string data = encoded(encoding);
+        size = data.size();
+        benchmark::DoNotOptimize(data.data());
     }
     state.counters["size_MB"] = static_cast<double>(size) / megabyte;
     report(state, size);
+}
+
+void sser_decode(benchmark::State& state, const std::string& data) {
+    double peak = 0;
+    for (auto _ : state) {
+        const heap_peak measure;
+        {
+            sser::istream in(data);
+            value v;
+            in >> v;
+            benchmark::DoNotOptimize(&v);
+        }
+        peak = measure.megabytes();
+    }
+    state.counters["peak_MB"] = peak;
+    report(state, data.size());
+}
+
+void json_encode_sser(benchmark::State& state) {
+    sser_encode(state, sser::encodings::json);
 }
 
 void json_encode_nlohmann(benchmark::State& state) {
@@ -213,20 +236,7 @@ void json_encode_rapidjson(benchmark::State& state) {
 }
 
 void json_decode_sser(benchmark::State& state) {
-    const std::string& text = json_text();
-    double peak = 0;
-    for (auto _ : state) {
-        const heap_peak measure;
-        {
-            sser::istream in(text);
-            value v;
-            in >> v;
-            benchmark::DoNotOptimize(&v);
-        }
-        peak = measure.megabytes();
-    }
-    state.counters["peak_MB"] = peak;
-    report(state, text.size());
+    sser_decode(state, json_text());
 }
 
 void json_decode_nlohmann(benchmark::State& state) {
@@ -259,15 +269,7 @@ void json_decode_rapidjson(benchmark::State& state) {
 }
 
 void crss_encode_sser(benchmark::State& state) {
-    tree();
-    std::size_t size = 0;
-    for (auto _ : state) {
-        const std::string bytes = encoded(sser::encodings::crss);
-        size = bytes.size();
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.counters["size_MB"] = static_cast<double>(size) / megabyte;
-    report(state, size);
+    sser_encode(state, sser::encodings::crss);
 }
 
 void msgpack_encode_nlohmann(benchmark::State& state) {
@@ -283,20 +285,7 @@ void msgpack_encode_nlohmann(benchmark::State& state) {
 }
 
 void crss_decode_sser(benchmark::State& state) {
-    const std::string& bytes = crss_bytes();
-    double peak = 0;
-    for (auto _ : state) {
-        const heap_peak measure;
-        {
-            sser::istream in(bytes);
-            value v;
-            in >> v;
-            benchmark::DoNotOptimize(&v);
-        }
-        peak = measure.megabytes();
-    }
-    state.counters["peak_MB"] = peak;
-    report(state, bytes.size());
+    sser_decode(state, crss_bytes());
 }
 
 void msgpack_decode_nlohmann(benchmark::State& state) {
@@ -314,17 +303,29 @@ void msgpack_decode_nlohmann(benchmark::State& state) {
     report(state, bytes.size());
 }
 
-BENCHMARK(json_encode_sser)->Unit(benchmark::kMillisecond);
-BENCHMARK(json_encode_nlohmann)->Unit(benchmark::kMillisecond);
-BENCHMARK(json_encode_rapidjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(json_decode_sser)->Unit(benchmark::kMillisecond);
-BENCHMARK(json_decode_nlohmann)->Unit(benchmark::kMillisecond);
-BENCHMARK(json_decode_rapidjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(crss_encode_sser)->Unit(benchmark::kMillisecond);
-BENCHMARK(msgpack_encode_nlohmann)->Unit(benchmark::kMillisecond);
-BENCHMARK(crss_decode_sser)->Unit(benchmark::kMillisecond);
-BENCHMARK(msgpack_decode_nlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(json_encode_sser)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(json_encode_nlohmann)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(json_encode_rapidjson)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(json_decode_sser)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(json_decode_nlohmann)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(json_decode_rapidjson)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(crss_encode_sser)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(msgpack_encode_nlohmann)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(crss_decode_sser)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
+BENCHMARK(msgpack_decode_nlohmann)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const char* keep = std::getenv("SSER_BENCH_KEEP_MEMORY");
+    if (keep && std::string(keep) == "1") {
+        mallopt(M_MMAP_THRESHOLD, 1 << 30);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -219,17 +219,14 @@ void json_decoder::skip_element() {
         read_qstring();
         return;
     case element_type::array:
-        begin_array();
+    case element_type::object: {
+        const bool is_object = get_element_type() == element_type::object;
+        is_object ? begin_object() : begin_array();
         while (get_element_type() != element_type::end)
             skip_element();
-        end_array();
+        is_object ? end_object() : end_array();
         return;
-    case element_type::object:
-        begin_object();
-        while (get_element_type() != element_type::end)
-            skip_element();
-        end_object();
-        return;
+    }
     case element_type::end:
         break;
     }
