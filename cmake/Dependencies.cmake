@@ -12,7 +12,9 @@ find_package(Freetype REQUIRED)
 find_package(utf8cpp CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_package(Threads REQUIRED)
-# Only the rasterizer's benchmark measures against pixman.
+# Only the benchmarks measure against pixman, nlohmann-json and RapidJSON.
 if(CORVANE_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+  find_package(nlohmann_json 3 REQUIRED)
+  find_package(RapidJSON REQUIRED)
 endif()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -76,7 +77,9 @@ private:
     std::uint32_t read_utf16();
     void append_code_point(std::string& text, std::uint32_t code_point, const position& string_start) const;
 
-    void add(const position& at, token::token_type type, const std::string& text);
+    void add(const position& at, token::token_type type, std::string_view text);
+    // Interns a token text; recent texts come from a small cache without a registry lookup.
+    qstring interned(std::string_view text);
     void report(log_level level, const position& at, const char* pattern) const;
     std::string prefix(log_level level, const position& at) const;
 
@@ -86,6 +89,7 @@ private:
     std::size_t pos_ = 0;
     position here_;
     boost::container::vector<token> tokens_;
+    std::vector<qstring> recent_;
 };
 
 void lexer::step() {
@@ -111,8 +115,24 @@ void lexer::report(log_level level, const position& at, const char* pattern) con
     log(level, pattern, prefix(level, at));
 }
 
-void lexer::add(const position& at, token::token_type type, const std::string& text) {
-    tokens_.emplace_back(file_, at.line, at.column, type, qstring(text));
+qstring lexer::interned(std::string_view text) {
+    constexpr std::size_t cache_size = 1024;
+    constexpr std::size_t longest_cached = 32;
+    if (text.size() > longest_cached)
+        return qstring(std::string(text));
+    if (recent_.empty())
+        recent_.resize(cache_size);
+    std::size_t h = 14695981039346656037u;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    qstring& slot = recent_[(h ^ (h >> 29)) & (cache_size - 1)];
+    if (slot.str() != text)
+        slot = qstring(std::string(text));
+    return slot;
+}
+
+void lexer::add(const position& at, token::token_type type, std::string_view text) {
+    tokens_.emplace_back(file_, at.line, at.column, type, interned(text));
 }
 
 void lexer::skip() {
@@ -157,7 +177,7 @@ void lexer::lex_word() {
             break;
         step();
     }
-    add(start, token::word, text_.substr(first, pos_ - first));
+    add(start, token::word, std::string_view(text_).substr(first, pos_ - first));
 }
 
 void lexer::lex_symbol() {
@@ -306,10 +326,13 @@ void lexer::lex_resource() {
     }
     const std::size_t last = pos_;
     step();
-    add(start, token::resource, text_.substr(first, last - first));
+    add(start, token::resource, std::string_view(text_).substr(first, last - first));
 }
 
 boost::container::vector<token> lexer::run() {
+    // Room for a typical density of tokens at once: regrowing a large vector touches fresh
+    // memory again and again, and untouched reserved pages cost nothing.
+    tokens_.reserve(text_.size() / 8);
     for (;;) {
         skip();
         if (at_end())

@@ -60,6 +60,22 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// The value of a word of at most 18 decimal digits, which always fits: the common case,
+// read without the scanner's general number forms.
+bool plain_decimal(const token& t, long& value) {
+    const std::string& text = t.text.str();
+    if (t.type != token::word || text.empty() || text.size() > 18)
+        return false;
+    long v = 0;
+    for (const char c : text) {
+        if (!is_digit(c))
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
 } // namespace
 
 json_decoder::json_decoder(const std::string& text) : tokens(lex_json(text)), scanner(scan(tokens)) {}
@@ -100,13 +116,37 @@ element_type json_decoder::get_element_type() const {
     } else if (t.type == token::string) {
         return element_type::string;
     }
-    if (maybe_integer && scanner.token_is_int())
+    long v = 0;
+    int length = 0;
+    if (maybe_integer && (plain_int_next(v, length) || scanner.token_is_int()))
         return element_type::integer;
     json_decoder::fail("Invalid json element");
 }
 
+bool json_decoder::plain_int_next(long& value, int& length) const {
+    if (scanner.at_end())
+        return false;
+    const token* t = &*scanner;
+    const bool negative = t->type == token::symbol && t->text == words().minus;
+    if (negative && ++t == tokens.data() + tokens.size())
+        return false;
+    if (!plain_decimal(*t, value))
+        return false;
+    if (negative)
+        value = -value;
+    length = negative ? 2 : 1;
+    return true;
+}
+
 long json_decoder::read_int() {
-    const long v = scanner.accept_int();
+    long v = 0;
+    int length = 0;
+    if (plain_int_next(v, length)) {
+        while (length-- > 0)
+            ++scanner;
+    } else {
+        v = scanner.accept_int();
+    }
     skip_separator();
     return v;
 }
@@ -179,17 +219,14 @@ void json_decoder::skip_element() {
         read_qstring();
         return;
     case element_type::array:
-        begin_array();
+    case element_type::object: {
+        const bool is_object = get_element_type() == element_type::object;
+        is_object ? begin_object() : begin_array();
         while (get_element_type() != element_type::end)
             skip_element();
-        end_array();
+        is_object ? end_object() : end_array();
         return;
-    case element_type::object:
-        begin_object();
-        while (get_element_type() != element_type::end)
-            skip_element();
-        end_object();
-        return;
+    }
     case element_type::end:
         break;
     }

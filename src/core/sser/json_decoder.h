@@ -38,6 +38,9 @@ public:
 
 private:
     bool symbol_next(const qstring& text) const;
+    // A decimal word of at most 18 digits, or a minus symbol and one: the integer and the
+    // number of tokens it takes.
+    bool plain_int_next(long& value, int& length) const;
     void accept_bracket(const qstring& bracket);
 
     boost::container::vector<token> tokens;
