@@ -1,6 +1,6 @@
 #pragma once
 
-#include "brightloom/color_transform.h"
+#include "util/image/color_transform.h"
 
 #include <boost/rational.hpp>
 

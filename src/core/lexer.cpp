@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -71,8 +72,14 @@ private:
     void lex_resource();
     // Reads up to max_digits hex digits after the cursor, leaving it on the last one read.
     std::uint32_t read_hex(int max_digits);
+    // Reads the digits of a \u escape and, when pairs are joined, a low surrogate's
+    // \u escape right after a high surrogate.
+    std::uint32_t read_utf16();
+    void append_code_point(std::string& text, std::uint32_t code_point, const position& string_start) const;
 
-    void add(const position& at, token::token_type type, const std::string& text);
+    void add(const position& at, token::token_type type, std::string_view text);
+    // Interns a token text; recent texts come from a small cache without a registry lookup.
+    qstring interned(std::string_view text);
     void report(log_level level, const position& at, const char* pattern) const;
     std::string prefix(log_level level, const position& at) const;
 
@@ -82,6 +89,7 @@ private:
     std::size_t pos_ = 0;
     position here_;
     boost::container::vector<token> tokens_;
+    std::vector<qstring> recent_;
 };
 
 void lexer::step() {
@@ -107,8 +115,24 @@ void lexer::report(log_level level, const position& at, const char* pattern) con
     log(level, pattern, prefix(level, at));
 }
 
-void lexer::add(const position& at, token::token_type type, const std::string& text) {
-    tokens_.emplace_back(file_, at.line, at.column, type, qstring(text));
+qstring lexer::interned(std::string_view text) {
+    constexpr std::size_t cache_size = 1024;
+    constexpr std::size_t longest_cached = 32;
+    if (text.size() > longest_cached)
+        return qstring(std::string(text));
+    if (recent_.empty())
+        recent_.resize(cache_size);
+    std::size_t h = 14695981039346656037u;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    qstring& slot = recent_[(h ^ (h >> 29)) & (cache_size - 1)];
+    if (slot.str() != text)
+        slot = qstring(std::string(text));
+    return slot;
+}
+
+void lexer::add(const position& at, token::token_type type, std::string_view text) {
+    tokens_.emplace_back(file_, at.line, at.column, type, interned(text));
 }
 
 void lexer::skip() {
@@ -153,7 +177,7 @@ void lexer::lex_word() {
             break;
         step();
     }
-    add(start, token::word, text_.substr(first, pos_ - first));
+    add(start, token::word, std::string_view(text_).substr(first, pos_ - first));
 }
 
 void lexer::lex_symbol() {
@@ -179,6 +203,30 @@ std::uint32_t lexer::read_hex(int max_digits) {
         value = value * 16 + static_cast<std::uint32_t>(hex_value(current()));
     }
     return value;
+}
+
+std::uint32_t lexer::read_utf16() {
+    const std::uint32_t high = read_hex(4);
+    if (!options_.join_surrogate_pairs || high < 0xD800 || high > 0xDBFF)
+        return high;
+    if (!(pos_ + 2 < text_.size() && text_[pos_ + 1] == '\\' && text_[pos_ + 2] == 'u'))
+        return high;
+    const std::size_t saved_pos = pos_;
+    const position saved_here = here_;
+    step();
+    step();
+    const std::uint32_t low = read_hex(4);
+    if (low >= 0xDC00 && low <= 0xDFFF)
+        return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+    pos_ = saved_pos;
+    here_ = saved_here;
+    return high;
+}
+
+void lexer::append_code_point(std::string& text, std::uint32_t code_point, const position& string_start) const {
+    if (code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+        throw invalid_escaped_code_point(code_point, string_start.line, string_start.column);
+    utf8::append(code_point, std::back_inserter(text));
 }
 
 void lexer::lex_string() {
@@ -238,13 +286,13 @@ void lexer::lex_string() {
             text += '\t';
             break;
         case 'u':
-            utf8::append(read_hex(4), std::back_inserter(text));
+            append_code_point(text, read_utf16(), start);
             break;
         case 'U':
-            utf8::append(read_hex(8), std::back_inserter(text));
+            append_code_point(text, read_hex(8), start);
             break;
         case 'x':
-            utf8::append(read_hex(2), std::back_inserter(text));
+            append_code_point(text, read_hex(2), start);
             break;
         case 'X':
             text += static_cast<char>(read_hex(2));
@@ -278,10 +326,13 @@ void lexer::lex_resource() {
     }
     const std::size_t last = pos_;
     step();
-    add(start, token::resource, text_.substr(first, last - first));
+    add(start, token::resource, std::string_view(text_).substr(first, last - first));
 }
 
 boost::container::vector<token> lexer::run() {
+    // Room for a typical density of tokens at once: regrowing a large vector touches fresh
+    // memory again and again, and untouched reserved pages cost nothing.
+    tokens_.reserve(text_.size() / 8);
     for (;;) {
         skip();
         if (at_end())

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -74,8 +75,11 @@ namespace {
 void init_static_strings(qstring_registry& registry) {
     log(log_level::info, "Initializing static strings...");
     registry.predefined.reserve(predefined_string_count);
-    for (const char* text : predefined_strings)
-        registry.predefined.push_back(intern(registry, text));
+    // Copied, not moved: a moved-from handle needs the empty string, which is built here.
+    for (const char* text : predefined_strings) {
+        const qstring entry = intern(registry, text);
+        registry.predefined.push_back(entry);
+    }
 }
 
 const qstring& empty_string() {
@@ -118,6 +122,16 @@ qstring::qstring(std::string&& text) : qstring(intern(get_qstring_registry(), te
 qstring::qstring(const char* text) : qstring(text ? qstring(std::string(text)) : qstring()) {}
 
 qstring::qstring(const qstring& other) noexcept : impl_(other.impl_) { impl_->count.fetch_add(1); }
+
+qstring::qstring(qstring&& other) noexcept : impl_(other.impl_) {
+    other.impl_ = empty_string().impl_;
+    other.impl_->count.fetch_add(1);
+}
+
+qstring& qstring::operator=(qstring&& other) noexcept {
+    std::swap(impl_, other.impl_);
+    return *this;
+}
 
 qstring& qstring::operator=(const qstring& other) noexcept {
     other.impl_->count.fetch_add(1);

@@ -42,7 +42,10 @@ public:
     qstring(std::string&& text);
     qstring(const char* text);
     qstring(const qstring& other) noexcept;
+    // The moved-from handle holds the empty string (or, after assignment, the old text).
+    qstring(qstring&& other) noexcept;
     qstring& operator=(const qstring& other) noexcept;
+    qstring& operator=(qstring&& other) noexcept;
     ~qstring();
 
     const std::string& str() const { return impl_->text; }

@@ -243,6 +243,33 @@ TEST(Lexer, EscapedCodePointsOutOfRangeThrow) {
     EXPECT_NO_THROW(lex("\"\\U0010FFFF\\uFFFF\\xff\"", qstring("t.txt"), lexer_options()));
 }
 
+TEST(Lexer, SurrogatePairsJoinOnlyWhenAsked) {
+    lexer_options joined;
+    joined.join_surrogate_pairs = true;
+    const auto tokens = lex("\"\\ud83d\\ude00!\" x", qstring("t.txt"), joined);
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens[0].text.str(), "\xF0\x9F\x98\x80!");
+    EXPECT_EQ(tokens[1].column, 17);
+    EXPECT_THROW(lex("\"\\ud83d\\ude00\"", qstring("t.txt"), lexer_options()), utf8::invalid_code_point);
+
+    const struct {
+        std::string text;
+        int line;
+        int column;
+    } lone[] = {{"\"\\ud83d\"", 1, 1}, {"x\n \"\\ude00\\ud83d\"", 2, 2}, {"'\\ud83d\\u0041'", 1, 1},
+                {"\"\\ud83d \\ude00\"", 1, 1}};
+    for (const auto& c : lone) {
+        SCOPED_TRACE(c.text);
+        try {
+            lex(c.text, qstring("t.txt"), joined);
+            ADD_FAILURE() << "no exception";
+        } catch (const invalid_escaped_code_point& e) {
+            EXPECT_EQ(e.line, c.line);
+            EXPECT_EQ(e.column, c.column);
+        }
+    }
+}
+
 TEST(Lexer, ResourceNames) {
     const lex_case cases[] = {
         {"resource", "x $(sprites/hero.png)", false, {{W, "x", 1, 1}, {R, "sprites/hero.png", 1, 3}}, {}},

@@ -1,4 +1,4 @@
-#include "brightloom/color_transform.h"
+#include "util/image/color_transform.h"
 
 #include "util/image/pixel.h"
 
