@@ -12,7 +12,9 @@ find_package(Freetype REQUIRED)
 find_package(utf8cpp CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_package(Threads REQUIRED)
-# Only the rasterizer's benchmark measures against pixman.
+# Only the benchmarks measure against pixman and boost.serialization.
 if(CORVANE_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+  # The save stream's benchmark measures against boost.serialization.
+  find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
 endif()
