@@ -13,10 +13,11 @@ find_package(utf8cpp CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_package(Threads REQUIRED)
 # Only the benchmarks measure against pixman (the rasterizer), Lua (the script language),
-# nlohmann-json and RapidJSON (the value codecs).
+# nlohmann-json and RapidJSON (the value codecs) and boost.serialization (the save stream).
 if(CORVANE_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
   pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
   find_package(nlohmann_json 3 REQUIRED)
   find_package(RapidJSON REQUIRED)
+  find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
 endif()
