@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -314,8 +315,16 @@ it_cell parse_cell(std::istringstream& words) {
     return cell;
 }
 
+// A comment starts at a "#" that begins a word, so notes such as C#5 stay whole.
+std::string without_comment(const std::string& line) {
+    for (std::size_t at = line.find('#'); at != std::string::npos; at = line.find('#', at + 1))
+        if (at == 0 || std::isspace(static_cast<unsigned char>(line[at - 1])))
+            return line.substr(0, at);
+    return line;
+}
+
 void parse_line(const std::string& line, it_module& module) {
-    std::istringstream words(line.substr(0, line.find('#')));
+    std::istringstream words(without_comment(line));
     std::string keyword;
     if (!(words >> keyword))
         return;

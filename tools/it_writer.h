@@ -60,7 +60,7 @@ it_module minimal_it_module();
 // The module file. Throws std::invalid_argument for values the format cannot hold.
 std::string write_it(const it_module& module);
 
-// Reads the text form, one statement a line ("#" starts a comment):
+// Reads the text form, one statement a line (a word starting with "#" starts a comment):
 //   name <words>            speed <n>            tempo <n>
 //   sample <square|sine|saw|noise|silence> <length> [loop] [c5 <hz>] [volume <0..64>]
 //          [amplitude <1..127>]
