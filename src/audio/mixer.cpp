@@ -25,8 +25,9 @@ short clamp_sample(int v) { return static_cast<short>(std::clamp(v, -sample_max,
 // leaves 32.
 int scale(short x, int gain) { return static_cast<int>((std::int64_t{x} * gain) >> 8); }
 
-// Sources render into this; one per thread that mixes, allocated before any mix.
-alignas(64) thread_local std::array<short, mixer::chunk> scratch;
+// Sources render into this. One for the process: only one output is open at a time, so
+// only one thread mixes (a thread-local buffer cost measurable time per stream).
+alignas(64) std::array<short, mixer::chunk> scratch;
 
 #ifdef __SSE2__
 
