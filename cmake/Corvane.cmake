@@ -35,3 +35,15 @@ function(corvane_test name dir)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${modification})
 endfunction()
+
+# A stereo 48 kHz Opus file of two sine tones (440 Hz left, 660 Hz right) lasting the given
+# seconds, made at build time with sox and opusenc: test media are never committed.
+function(corvane_opus_fixture out seconds)
+  get_filename_component(dir "${out}" DIRECTORY)
+  add_custom_command(OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+    COMMAND ${SOX_PROGRAM} -n -r 48000 -c 2 -b 16 "${out}.wav" synth ${seconds} sine 440 sine 660 vol 0.5
+    COMMAND ${OPUSENC_PROGRAM} --quiet "${out}.wav" "${out}"
+    COMMAND ${CMAKE_COMMAND} -E remove "${out}.wav"
+    VERBATIM)
+endfunction()

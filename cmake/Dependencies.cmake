@@ -11,6 +11,8 @@ find_package(PNG REQUIRED)
 find_package(Freetype REQUIRED)
 find_package(utf8cpp CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(OPUSFILE REQUIRED IMPORTED_TARGET opusfile)
+pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET libopenmpt)
 find_package(Threads REQUIRED)
 # Only the benchmarks measure against pixman (the rasterizer), Lua (the script language),
 # nlohmann-json and RapidJSON (the value codecs) and boost.serialization (the save stream).
@@ -20,4 +22,9 @@ if(CORVANE_BENCH)
   find_package(nlohmann_json 3 REQUIRED)
   find_package(RapidJSON REQUIRED)
   find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
+endif()
+# The audio tests and benchmarks make their Opus media at build time.
+if(CORVANE_TESTS OR CORVANE_BENCH)
+  find_program(SOX_PROGRAM sox REQUIRED)
+  find_program(OPUSENC_PROGRAM opusenc REQUIRED)
 endif()
