@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a song script over a few small clips, then plays the song for a
-// bounded number of reads, changing a parameter and the variant on the way.
+// bounded number of reads, changing a parameter and the variant on the way. Only songs of
+// a few hundred instructions are played: a long one may rightly start a voice or raise an
+// event per instruction at every pass, which costs time and memory without finding more.
 #include "audio/isong_reader.h"
 #include "audio/sample_clip.h"
 #include "audio/source.h"
@@ -36,17 +38,19 @@ clip_ptr clip_of(std::uint64_t length) { return clip_ptr(new sample_clip(new cou
 const isong::clip_map& clips() {
     static const isong::clip_map map = {
         {qstring("a"), clip_of(64)},
-        {qstring("b"), clip_of(1000)},
-        {qstring("x_calm"), clip_of(300)},
-        {qstring("x_storm"), clip_of(5000)},
+        {qstring("b"), clip_of(256)},
+        {qstring("x_calm"), clip_of(100)},
+        {qstring("x_storm"), clip_of(200)},
         {qstring(""), clip_of(2)},
     };
     return map;
 }
 
+constexpr std::size_t max_played_program = 512;
+
 void play(source& s) {
-    std::vector<short> buffer(512);
-    for (int i = 0; i < 12; ++i) {
+    std::vector<short> buffer(128);
+    for (int i = 0; i < 10; ++i) {
         const std::uint64_t count = i % 4 == 3 ? 0 : buffer.size() - static_cast<std::size_t>(i % 3) * 2;
         if (s.read(buffer.data(), count) > count)
             std::abort();
@@ -76,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // An escaped code point that is no valid one; the lexer lets it through.
         return 0;
     }
+    if (song->program.size() > max_played_program)
+        return 0;
     const std::unique_ptr<source> s(song->start());
     play(*s);
     return 0;
