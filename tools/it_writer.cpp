@@ -12,9 +12,9 @@ namespace corvane::tools {
 
 namespace {
 
-constexpr std::size_t header_size = 192;
-constexpr std::size_t sample_header_size = 80;
 constexpr int channel_count = 64;
+// Where a sample header keeps the offset of its data.
+constexpr std::size_t sample_data_field = 72;
 constexpr std::uint16_t tracker_version = 0x0214;
 constexpr std::uint16_t stereo_linear_slides = 0x09;
 constexpr std::uint8_t sample_present = 0x01;
@@ -228,7 +228,7 @@ std::string write_it(const it_module& module) {
         out += packed;
     }
     for (std::size_t i = 0; i < module.samples.size(); ++i) {
-        poke32(out, header_at[i] + 72, static_cast<std::uint32_t>(out.size()));
+        poke32(out, header_at[i] + sample_data_field, static_cast<std::uint32_t>(out.size()));
         for (std::int8_t v : module.samples[i].data)
             put8(out, v);
     }

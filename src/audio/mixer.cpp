@@ -26,7 +26,7 @@ short clamp_sample(int v) { return static_cast<short>(std::clamp(v, -sample_max,
 int scale(short x, int gain) { return static_cast<int>((std::int64_t{x} * gain) >> 8); }
 
 // Sources render into this; one per thread that mixes, allocated before any mix.
-thread_local std::array<short, mixer::chunk> scratch;
+alignas(64) thread_local std::array<short, mixer::chunk> scratch;
 
 #ifdef __SSE2__
 

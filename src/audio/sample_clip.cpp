@@ -10,8 +10,10 @@ namespace corvane::audio {
 
 namespace {
 
-// The first read; each later one asks for as much as there is already, so the array grows
-// geometrically with what actually arrives rather than with what the source claims.
+// The length a source claims is trusted up to a minute of sound, so a sound effect lands in
+// one allocation; past that (a forged Opus header may claim hours) the array grows only
+// with what actually arrives. Each read asks for as much as there is already.
+constexpr std::uint64_t trusted_length = 48000 * 2 * 60;
 constexpr std::uint64_t first_read = 1 << 16;
 
 } // namespace
@@ -30,6 +32,7 @@ void sample_clip::decode(source* s) {
     const std::uint64_t n = owned->length();
     if (n == source::endless)
         BOOST_THROW_EXCEPTION(data_error("An endless source cannot be decoded into a sample."));
+    samples_.reserve(std::min(n, trusted_length));
     while (samples_.size() < n) {
         const std::size_t at = samples_.size();
         const std::size_t want = std::min<std::uint64_t>(n - at, std::max<std::uint64_t>(at, first_read));
