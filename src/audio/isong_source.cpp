@@ -134,6 +134,7 @@ bool isong_source::holds(const isong_condition& condition) const {
 }
 
 std::uint64_t isong_source::read(short* buffer, std::uint64_t count) {
+    std::fill_n(buffer, count, short{0});
     std::uint64_t produced = 0;
     try {
         // Cleared first: a clip that fails to start while changes are applied is reported
@@ -144,7 +145,6 @@ std::uint64_t isong_source::read(short* buffer, std::uint64_t count) {
         }
         if (voice_buffer_.size() < count)
             voice_buffer_.resize(count);
-        std::fill_n(buffer, count, short{0});
         const std::uint64_t program_size = song_->program.size();
         std::uint64_t executed = 0;
         while (counter_ < program_size || !voices_.empty()) {
