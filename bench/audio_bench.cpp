@@ -71,8 +71,8 @@ struct gain_case {
     int sdl_volume; // SDL's scale: 128 is unity
 };
 
-const gain_case gain_cases[] = {{"0_0", 0, 0, 0}, {"256_256", 256, 256, 128}, {"128_128", 128, 128, 64},
-                                {"256_128", 256, 128, 128}};
+const gain_case gain_cases[] = {
+    {"0_0", 0, 0, 0}, {"256_256", 256, 256, 128}, {"128_128", 128, 128, 64}, {"256_128", 256, 128, 128}};
 
 void mix_ours(benchmark::State& state, int count, gain_case gains) {
     stream_list streams;
@@ -104,8 +104,9 @@ void mix_sdl(benchmark::State& state, int count, gain_case gains) {
                 s->seek(0);
                 got += s->read(scratch.data() + got, buffer_samples - got);
             }
-            SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()), reinterpret_cast<const Uint8*>(scratch.data()),
-                               AUDIO_S16LSB, static_cast<Uint32>(got * 2), gains.sdl_volume);
+            SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()),
+                               reinterpret_cast<const Uint8*>(scratch.data()), AUDIO_S16LSB,
+                               static_cast<Uint32>(got * 2), gains.sdl_volume);
         }
         benchmark::DoNotOptimize(out.data());
     }
@@ -192,7 +193,8 @@ void module_bare(benchmark::State& state) {
     std::vector<short> buffer(buffer_samples);
     for (auto _ : state)
         for (int i = 0; i < 96000 / buffer_samples; ++i)
-            benchmark::DoNotOptimize(module.read_interleaved_stereo(48000, buffer_samples / 2, buffer.data()));
+            benchmark::DoNotOptimize(
+                module.read_interleaved_stereo(48000, buffer_samples / 2, buffer.data()));
 }
 
 void register_all() {

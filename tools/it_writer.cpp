@@ -24,7 +24,9 @@ constexpr std::uint8_t order_end = 0xFF;
 constexpr std::uint8_t pan_centre = 32;
 constexpr std::uint8_t channel_disabled = 0x80;
 
-void put8(std::string& out, int v) { out.push_back(static_cast<char>(static_cast<std::uint8_t>(v))); }
+void put8(std::string& out, int v) {
+    out.push_back(static_cast<char>(static_cast<std::uint8_t>(v)));
+}
 
 void put16(std::string& out, std::uint32_t v) {
     put8(out, v & 0xFF);
@@ -142,17 +144,19 @@ void check(const it_module& module) {
         require(o >= 0 && o < static_cast<int>(module.patterns.size()), "order names no pattern");
     for (const it_sample& s : module.samples) {
         require(s.volume <= 64 && s.global_volume <= 64, "sample volume must be 0..64");
-        require(!s.loop || (s.loop_begin < s.loop_end && s.loop_end <= s.data.size()), "sample loop out of range");
+        require(!s.loop || (s.loop_begin < s.loop_end && s.loop_end <= s.data.size()),
+                "sample loop out of range");
     }
     for (const it_pattern& p : module.patterns) {
         require(p.rows >= 1 && p.rows <= 200, "pattern rows must be 1..200");
         for (const it_cell& c : p.cells) {
             require(c.row >= 0 && c.row < p.rows, "row out of range");
             require(c.channel >= 1 && c.channel <= channel_count, "channel must be 1..64");
-            require(c.note == it_cell::no_note || (c.note >= 0 && c.note <= 119) || c.note == it_cell::note_cut ||
-                        c.note == it_cell::note_off,
+            require(c.note == it_cell::no_note || (c.note >= 0 && c.note <= 119) ||
+                        c.note == it_cell::note_cut || c.note == it_cell::note_off,
                     "bad note");
-            require(c.sample >= 0 && c.sample <= static_cast<int>(module.samples.size()), "cell names no sample");
+            require(c.sample >= 0 && c.sample <= static_cast<int>(module.samples.size()),
+                    "cell names no sample");
             require(c.volume >= -1 && c.volume <= 64, "cell volume must be 0..64");
         }
     }

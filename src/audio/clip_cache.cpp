@@ -9,7 +9,9 @@ namespace corvane::audio {
 
 namespace {
 
-qstring loader_type(const qstring& type) { return type.str() == "it" ? qstring("module") : type; }
+qstring loader_type(const qstring& type) {
+    return type.str() == "it" ? qstring("module") : type;
+}
 
 } // namespace
 

@@ -26,7 +26,8 @@ void device::open(const device_settings& settings) {
     }
     try {
         backend.reset(d->factory(settings));
-        backend->pause(paused);
+        if (backend)
+            backend->pause(paused);
     } catch (const error& e) {
         e.log(log_level::error);
         backend.reset();

@@ -30,13 +30,21 @@ clip_ptr load_clip(const std::string& data, const std::string& type) {
     unrecognized(type);
 }
 
-clip_ptr load_opus_clip(const std::string& data) { return clip_ptr(new opus_clip(data)); }
+clip_ptr load_opus_clip(const std::string& data) {
+    return clip_ptr(new opus_clip(data));
+}
 
 // The source's reference keeps the clip alive.
-source* load_opus(const std::string& data) { return load_opus_clip(data)->start(); }
+source* load_opus(const std::string& data) {
+    return load_opus_clip(data)->start();
+}
 
-clip_ptr load_module_clip(const std::string& data) { return clip_ptr(new module_clip(data)); }
+clip_ptr load_module_clip(const std::string& data) {
+    return clip_ptr(new module_clip(data));
+}
 
-source* load_module(const std::string& data) { return load_module_clip(data)->start(); }
+source* load_module(const std::string& data) {
+    return load_module_clip(data)->start();
+}
 
 } // namespace corvane::audio

@@ -19,14 +19,19 @@ constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int sample_max = 32767;
 
 // Never -32768, so a mix inverts without overflow.
-short clamp_sample(int v) { return static_cast<short>(std::clamp(v, -sample_max, sample_max)); }
+short clamp_sample(int v) {
+    return static_cast<short>(std::clamp(v, -sample_max, sample_max));
+}
 
 // A sample times a gain, shifted right by 8 with sign; 64 bits because -32768 times -65536
 // leaves 32.
-int scale(short x, int gain) { return static_cast<int>((std::int64_t{x} * gain) >> 8); }
+int scale(short x, int gain) {
+    return static_cast<int>((std::int64_t{x} * gain) >> 8);
+}
 
-// Sources render into this; one per thread that mixes, allocated before any mix.
-alignas(64) thread_local std::array<short, mixer::chunk> scratch;
+// Sources render into this. One for the process: only one output is open at a time, so
+// only one thread mixes (a thread-local buffer cost measurable time per stream).
+alignas(64) std::array<short, mixer::chunk> scratch;
 
 #ifdef __SSE2__
 
@@ -69,19 +74,24 @@ std::size_t add_scaled(short* out, const short* in, std::size_t count, int left,
         multiply(x, g_hi, whole_lo, whole_hi);
         multiply(x, g_lo, part_lo, part_hi);
         const __m128i y_sign = _mm_srai_epi16(y, 15);
-        const __m128i sum_lo = _mm_add_epi32(_mm_add_epi32(whole_lo, _mm_srai_epi32(part_lo, 8)),
-                                             _mm_unpacklo_epi16(y, y_sign));
-        const __m128i sum_hi = _mm_add_epi32(_mm_add_epi32(whole_hi, _mm_srai_epi32(part_hi, 8)),
-                                             _mm_unpackhi_epi16(y, y_sign));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_max_epi16(_mm_packs_epi32(sum_lo, sum_hi), floor));
+        const __m128i sum_lo =
+            _mm_add_epi32(_mm_add_epi32(whole_lo, _mm_srai_epi32(part_lo, 8)), _mm_unpacklo_epi16(y, y_sign));
+        const __m128i sum_hi =
+            _mm_add_epi32(_mm_add_epi32(whole_hi, _mm_srai_epi32(part_hi, 8)), _mm_unpackhi_epi16(y, y_sign));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                         _mm_max_epi16(_mm_packs_epi32(sum_lo, sum_hi), floor));
     }
     return k;
 }
 
 #else
 
-std::size_t add_unity(short*, const short*, std::size_t) { return 0; }
-std::size_t add_scaled(short*, const short*, std::size_t, int, int) { return 0; }
+std::size_t add_unity(short*, const short*, std::size_t) {
+    return 0;
+}
+std::size_t add_scaled(short*, const short*, std::size_t, int, int) {
+    return 0;
+}
 
 #endif
 
@@ -91,7 +101,8 @@ void mix_samples_scalar(short* out, const short* in, std::size_t count, int left
     for (std::size_t k = 0; k < count; ++k) {
         if (left == right && left == 0)
             continue;
-        const int x = left == right && left == stream::unity_gain ? in[k] : scale(in[k], k % 2 == 0 ? left : right);
+        const int x =
+            left == right && left == stream::unity_gain ? in[k] : scale(in[k], k % 2 == 0 ? left : right);
         out[k] = clamp_sample(out[k] + x);
     }
 }
@@ -101,8 +112,9 @@ void mix_samples(short* out, const short* in, std::size_t count, int left, int r
         return;
     // The vector paths take whole groups of eight (an even count), so the tail starts on
     // an even sample and keeps the left/right order.
-    const std::size_t done =
-        left == right && left == stream::unity_gain ? add_unity(out, in, count) : add_scaled(out, in, count, left, right);
+    const std::size_t done = left == right && left == stream::unity_gain
+                                 ? add_unity(out, in, count)
+                                 : add_scaled(out, in, count, left, right);
     mix_samples_scalar(out + done, in + done, count - done, left, right);
 }
 

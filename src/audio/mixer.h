@@ -11,7 +11,8 @@ namespace corvane::audio {
 using stream_list = std::vector<stream_ptr>;
 
 // Sums the playing streams into the audio device's buffer. Runs on the audio thread with
-// the device lock held; allocates nothing while the retired list has room.
+// the device lock held; allocates nothing while the retired list has room. Its scratch
+// buffer is one for the process: one thread mixes at a time.
 class mixer {
 public:
     // The most samples asked of a source at once: the size of the scratch buffer.

@@ -8,6 +8,8 @@ namespace corvane::audio {
 
 module_clip::module_clip(std::string bytes) : bytes_(std::move(bytes)) {}
 
-source* module_clip::start() const { return new module_source(boost::intrusive_ptr<const module_clip>(this)); }
+source* module_clip::start() const {
+    return new module_source(boost::intrusive_ptr<const module_clip>(this));
+}
 
 } // namespace corvane::audio

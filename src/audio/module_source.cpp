@@ -26,7 +26,8 @@ module_source::module_source(boost::intrusive_ptr<const module_clip> clip)
 module_source::~module_source() = default;
 
 std::uint64_t module_source::read(short* buffer, std::uint64_t count) {
-    const std::size_t frames = module_->read_interleaved_stereo(output_rate, static_cast<std::size_t>(count / 2), buffer);
+    const std::size_t frames =
+        module_->read_interleaved_stereo(output_rate, static_cast<std::size_t>(count / 2), buffer);
     const std::uint64_t produced = static_cast<std::uint64_t>(frames) * 2;
     if (produced < count)
         finished_ = true;

@@ -8,6 +8,8 @@ namespace corvane::audio {
 
 opus_clip::opus_clip(std::string bytes) : bytes_(std::move(bytes)) {}
 
-source* opus_clip::start() const { return new opus_source(boost::intrusive_ptr<const opus_clip>(this)); }
+source* opus_clip::start() const {
+    return new opus_source(boost::intrusive_ptr<const opus_clip>(this));
+}
 
 } // namespace corvane::audio

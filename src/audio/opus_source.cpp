@@ -30,22 +30,28 @@ std::string opus_error_message(int code) {
     case OP_EOF:
         return "OP_EOF: End of file.";
     case OP_HOLE:
-        return "OP_HOLE: There was a hole in the page sequence numbers (e.g., a page was corrupt or missing).";
+        return "OP_HOLE: There was a hole in the page sequence numbers (e.g., a page was corrupt or "
+               "missing).";
     case OP_EREAD:
         return "OP_EREAD: An underlying read, seek, or tell operation failed when it should have succeeded.";
     case OP_EFAULT:
-        return "OP_EFAULT: A NULL pointer was passed where one was unexpected, or an internal memory allocation "
+        return "OP_EFAULT: A NULL pointer was passed where one was unexpected, or an internal memory "
+               "allocation "
                "failed, or an internal library error was encountered.";
     case OP_EIMPL:
-        return "OP_EIMPL: The stream used a feature that is not implemented, such as an unsupported channel family.";
+        return "OP_EIMPL: The stream used a feature that is not implemented, such as an unsupported channel "
+               "family.";
     case OP_EINVAL:
         return "OP_EINVAL: One or more parameters to a function were invalid.";
     case OP_ENOTFORMAT:
-        return "OP_ENOTFORMAT: A purported Ogg Opus stream did not begin with an Ogg page, a purported header "
-               "packet did not start with one of the required strings, \"OpusHead\" or \"OpusTags\", or a link in "
+        return "OP_ENOTFORMAT: A purported Ogg Opus stream did not begin with an Ogg page, a purported "
+               "header "
+               "packet did not start with one of the required strings, \"OpusHead\" or \"OpusTags\", or a "
+               "link in "
                "a chained file was encountered that did not contain any logical Opus streams.";
     case OP_EBADHEADER:
-        return "OP_EBADHEADER: A required header packet was not properly formatted, contained illegal values, or "
+        return "OP_EBADHEADER: A required header packet was not properly formatted, contained illegal "
+               "values, or "
                "was missing altogether.";
     case OP_EVERSION:
         return "OP_EVERSION: The ID header contained an unrecognized version number.";
@@ -65,12 +71,15 @@ std::string opus_error_message(int code) {
     }
 }
 
-void opus_source::decoder_deleter::operator()(OggOpusFile* decoder) const { op_free(decoder); }
+void opus_source::decoder_deleter::operator()(OggOpusFile* decoder) const {
+    op_free(decoder);
+}
 
 opus_source::opus_source(boost::intrusive_ptr<const opus_clip> clip) : clip_(std::move(clip)) {
     const std::string& bytes = clip_->bytes();
     int result = 0;
-    decoder_.reset(op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result));
+    decoder_.reset(
+        op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result));
     if (!decoder_) {
         report(result);
         BOOST_THROW_EXCEPTION(error("Not an opus file."));

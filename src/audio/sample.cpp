@@ -11,6 +11,8 @@ sample::sample(source* s) {
     clip_ = new sample_clip(owned.release());
 }
 
-source* sample::generate_source() const { return clip_ ? clip_->start() : nullptr; }
+source* sample::generate_source() const {
+    return clip_ ? clip_->start() : nullptr;
+}
 
 } // namespace corvane::audio

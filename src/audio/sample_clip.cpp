@@ -18,7 +18,9 @@ constexpr std::uint64_t first_read = 1 << 16;
 
 } // namespace
 
-sample_clip::sample_clip(source* s) { decode(s); }
+sample_clip::sample_clip(source* s) {
+    decode(s);
+}
 
 sample_clip::sample_clip(clip_ptr c) {
     if (c)
@@ -45,6 +47,8 @@ void sample_clip::decode(source* s) {
     samples_.shrink_to_fit();
 }
 
-source* sample_clip::start() const { return new sample_source(boost::intrusive_ptr<const sample_clip>(this)); }
+source* sample_clip::start() const {
+    return new sample_source(boost::intrusive_ptr<const sample_clip>(this));
+}
 
 } // namespace corvane::audio

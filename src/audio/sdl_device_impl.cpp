@@ -109,6 +109,8 @@ void sdl_device_impl::callback(void* self, std::uint8_t* buffer, int length) {
     }
 }
 
-device_impl* create_sdl_device(const device_settings&) { return new sdl_device_impl(); }
+device_impl* create_sdl_device(const device_settings&) {
+    return new sdl_device_impl();
+}
 
 } // namespace corvane::audio

@@ -22,7 +22,9 @@ private:
     const stream& stream_;
 };
 
-int clamp_gain(int gain) { return std::clamp(gain, -stream::max_gain, stream::max_gain); }
+int clamp_gain(int gain) {
+    return std::clamp(gain, -stream::max_gain, stream::max_gain);
+}
 
 } // namespace
 

@@ -20,7 +20,8 @@ namespace corvane::audio::test {
 // and tells a flag when it is destroyed.
 class scripted_source : public source {
 public:
-    scripted_source(std::uint64_t length, std::function<short(std::uint64_t)> value, bool* destroyed = nullptr)
+    scripted_source(std::uint64_t length, std::function<short(std::uint64_t)> value,
+                    bool* destroyed = nullptr)
         : value_(std::move(value)), destroyed_(destroyed) {
         length_ = length;
     }
@@ -51,7 +52,8 @@ private:
 };
 
 inline scripted_source* constant_source(short value, std::uint64_t length, bool* destroyed = nullptr) {
-    return new scripted_source(length, [value](std::uint64_t) { return value; }, destroyed);
+    return new scripted_source(
+        length, [value](std::uint64_t) { return value; }, destroyed);
 }
 
 // A stream without a device: locking counts calls and nothing else.
@@ -80,7 +82,9 @@ public:
     sdl_audio& operator=(const sdl_audio&) = delete;
 };
 
-inline std::string fixture_path(const std::string& name) { return std::string(CORVANE_AUDIO_FIXTURES) + "/" + name; }
+inline std::string fixture_path(const std::string& name) {
+    return std::string(CORVANE_AUDIO_FIXTURES) + "/" + name;
+}
 
 inline std::string read_file(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -89,6 +93,8 @@ inline std::string read_file(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline std::string fixture(const std::string& name) { return read_file(fixture_path(name)); }
+inline std::string fixture(const std::string& name) {
+    return read_file(fixture_path(name));
+}
 
 } // namespace corvane::audio::test

@@ -52,7 +52,9 @@ std::vector<short> read_all(source& s, std::uint64_t chunk, std::vector<std::uin
     return all;
 }
 
-std::string minimal_module() { return tools::write_it(tools::minimal_it_module()); }
+std::string minimal_module() {
+    return tools::write_it(tools::minimal_it_module());
+}
 
 TEST(AudioLoader, UnknownTypesAreDataErrorsNamingTheType) {
     EXPECT_EQ(error_text([] { delete load("x", "Opus"); }), "Unrecognized audio type: 'Opus'");
@@ -85,7 +87,8 @@ TEST(AudioOpus, ReadsEqualOpusfilesOwnDecode) {
     const std::unique_ptr<source> s(load(bytes, "opus"));
     const std::vector<short> ours = read_all(*s, 1000);
     int result = 0;
-    OggOpusFile* const file = op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result);
+    OggOpusFile* const file =
+        op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result);
     ASSERT_NE(file, nullptr);
     std::vector<short> theirs(24000);
     std::size_t at = 0;
@@ -171,7 +174,8 @@ TEST(AudioModule, CannotBeDecodedIntoASample) {
 }
 
 TEST(AudioSample, ReadsInChunksThenEndsAndReplaysAfterSeek) {
-    const sample s(new test::scripted_source(40000, [](std::uint64_t i) { return static_cast<short>(i * 7); }));
+    const sample s(
+        new test::scripted_source(40000, [](std::uint64_t i) { return static_cast<short>(i * 7); }));
     const std::unique_ptr<source> src(s.generate_source());
     std::vector<std::uint64_t> counts;
     std::vector<short> buffer(16384);
@@ -206,7 +210,8 @@ TEST(AudioSample, EmptyInputsGiveEmptyClips) {
 
 TEST(AudioSample, EndlessSourcesAreRefusedAndDeleted) {
     bool destroyed = false;
-    EXPECT_THROW(sample(new test::scripted_source(source::endless, [](std::uint64_t) { return short{0}; }, &destroyed)),
+    EXPECT_THROW(sample(new test::scripted_source(
+                     source::endless, [](std::uint64_t) { return short{0}; }, &destroyed)),
                  data_error);
     EXPECT_TRUE(destroyed);
 }

@@ -122,7 +122,9 @@ TEST_F(AudioDeviceOpen, ParametersThatThrowDestroyTheSource) {
     destroyed = false;
     class refusing_source : public test::scripted_source {
     public:
-        refusing_source() : scripted_source(8, [](std::uint64_t) { return short{0}; }, &destroyed) {}
+        refusing_source()
+            : scripted_source(
+                  8, [](std::uint64_t) { return short{0}; }, &destroyed) {}
         void set_parameter(qstring, int) override { throw std::invalid_argument("no such parameter"); }
     };
     class refusing_clip : public clip {

@@ -10,7 +10,9 @@
 namespace corvane::audio {
 namespace {
 
-device_impl* no_device(const device_settings&) { return nullptr; }
+device_impl* no_device(const device_settings&) {
+    return nullptr;
+}
 
 TEST(AudioDriver, TheBuiltInSdlDriverIsRegisteredBeforeMain) {
     const driver* const sdl = driver::find("sdl");

@@ -17,10 +17,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace corvane::audio {
@@ -85,7 +85,9 @@ std::size_t find_in(const std::vector<short>& recording, const std::vector<short
 }
 
 TEST_F(AudioEndToEnd, AKnownSampleAppearsExactlyAtItsGains) {
-    const auto value = [](std::uint64_t i) { return static_cast<short>(static_cast<int>(i * 7919 % 40001) - 20000); };
+    const auto value = [](std::uint64_t i) {
+        return static_cast<short>(static_cast<int>(i * 7919 % 40001) - 20000);
+    };
     const sample s(new test::scripted_source(30000, value));
     const std::vector<short> recording = record_to_end(s.generate_source(), 256, 128);
     std::vector<short> expected(30000);
@@ -103,7 +105,8 @@ TEST_F(AudioEndToEnd, AKnownSampleAppearsExactlyAtItsGains) {
 TEST_F(AudioEndToEnd, AnOpusFileEqualsOpusfilesOwnDecode) {
     const std::string bytes = test::fixture("tone_1s.opus");
     int result = 0;
-    OggOpusFile* const file = op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result);
+    OggOpusFile* const file =
+        op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result);
     ASSERT_NE(file, nullptr);
     std::vector<short> expected(96000);
     for (std::size_t at = 0; at < expected.size();) {
@@ -137,7 +140,8 @@ TEST_F(AudioEndToEnd, AModuleIsAudible) {
     // Two seconds of the module.
     const std::vector<short> recording =
         record(proxy, 256, 256, [&](stream&) { return proxy->rendered.load() >= 192000; });
-    const auto loud = std::count_if(recording.begin(), recording.end(), [](short v) { return std::abs(v) > 1000; });
+    const auto loud =
+        std::count_if(recording.begin(), recording.end(), [](short v) { return std::abs(v) > 1000; });
     EXPECT_GT(loud, 96000);
 }
 

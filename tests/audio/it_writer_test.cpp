@@ -12,8 +12,12 @@
 namespace corvane::tools {
 namespace {
 
-int u8(const std::string& b, std::size_t at) { return static_cast<std::uint8_t>(b[at]); }
-int u16(const std::string& b, std::size_t at) { return u8(b, at) | u8(b, at + 1) << 8; }
+int u8(const std::string& b, std::size_t at) {
+    return static_cast<std::uint8_t>(b[at]);
+}
+int u16(const std::string& b, std::size_t at) {
+    return u8(b, at) | u8(b, at + 1) << 8;
+}
 std::uint32_t u32(const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(u16(b, at)) | static_cast<std::uint32_t>(u16(b, at + 2)) << 16;
 }
@@ -36,10 +40,10 @@ row 8 1 off
 TEST(ItWriter, TheMinimalModuleHasTheKnownLayout) {
     const std::string b = write_it(minimal_it_module());
     EXPECT_EQ(b.substr(0, 4), "IMPM");
-    EXPECT_EQ(u16(b, 32), 2);      // orders, with the end marker
-    EXPECT_EQ(u16(b, 34), 0);      // instruments
-    EXPECT_EQ(u16(b, 36), 1);      // samples
-    EXPECT_EQ(u16(b, 38), 1);      // patterns
+    EXPECT_EQ(u16(b, 32), 2); // orders, with the end marker
+    EXPECT_EQ(u16(b, 34), 0); // instruments
+    EXPECT_EQ(u16(b, 36), 1); // samples
+    EXPECT_EQ(u16(b, 38), 1); // patterns
     EXPECT_EQ(u16(b, 40), 0x0214);
     EXPECT_EQ(u16(b, 42), 0x0214);
     EXPECT_EQ(u16(b, 44), 0x09);
@@ -114,7 +118,8 @@ TEST(ItWriter, TheCommandWritesTheSameModule) {
     ASSERT_TRUE(corvane::test::run(tool + " " + folder.quoted("song.txt") + " " + folder.quoted("song.it")));
     EXPECT_EQ(folder.get("song.it"), write_it(read_it_text(song_text)));
     folder.put("bad.txt", "speed\n");
-    EXPECT_FALSE(corvane::test::run(tool + " " + folder.quoted("bad.txt") + " " + folder.quoted("bad.it") + " 2>/dev/null"));
+    EXPECT_FALSE(corvane::test::run(tool + " " + folder.quoted("bad.txt") + " " + folder.quoted("bad.it") +
+                                    " 2>/dev/null"));
 }
 
 } // namespace

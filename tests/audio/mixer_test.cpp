@@ -106,8 +106,8 @@ TEST(AudioMixer, ReadsInChunksOfAtMost16384) {
         int samples;
         std::vector<std::uint64_t> requests;
     };
-    for (const auto& c : {chunk_case{8192, {8192}}, chunk_case{16384, {16384}},
-                          chunk_case{40000, {16384, 16384, 7232}}}) {
+    for (const auto& c :
+         {chunk_case{8192, {8192}}, chunk_case{16384, {16384}}, chunk_case{40000, {16384, 16384, 7232}}}) {
         auto* const src = constant_source(1, 1 << 20);
         stream_list streams = {playing(src)};
         mix(streams, c.samples);
@@ -169,9 +169,9 @@ TEST(AudioMixer, AFailingSourceIsLoggedAndEndsOnlyItsStream) {
 TEST(AudioMixer, VectorPathsEqualTheScalarRules) {
     std::mt19937 random(17);
     std::uniform_int_distribution<int> sample(-32768, 32767);
-    const int gains[][2] = {{0, 0},     {256, 256},   {128, 128},      {300, 300},    {256, 128},
-                            {-1, 7},    {65536, 65536}, {-65536, -65536}, {65536, -65536}, {255, 1},
-                            {-256, -256}, {0, 256},    {12345, -999},   {1, 1},        {-65535, 65535}};
+    const int gains[][2] = {{0, 0},       {256, 256},     {128, 128},       {300, 300},      {256, 128},
+                            {-1, 7},      {65536, 65536}, {-65536, -65536}, {65536, -65536}, {255, 1},
+                            {-256, -256}, {0, 256},       {12345, -999},    {1, 1},          {-65535, 65535}};
     for (const auto& [left, right] : gains) {
         for (std::size_t count : {0u, 1u, 7u, 8u, 9u, 31u, 1000u, 1001u}) {
             std::vector<short> in(count), out(count);

@@ -46,12 +46,22 @@ TEST(AudioStream, StopEndsItForGood) {
 TEST(AudioStream, EveryOperationLocksAndUnlocksOnce) {
     auto* const s = new counting_stream(new parameter_source);
     const stream_ptr handle(s);
-    const auto ops = std::vector<std::function<void()>>{
-        [&] { s->is_paused(); },         [&] { s->is_stopped(); },          [&] { s->is_playing(); },
-        [&] { s->unpause(); },           [&] { s->pause(); },               [&] { s->set_volume(3); },
-        [&] { s->set_panning(1, 2); },   [&] { s->set_loop(true); },        [&] { s->get_pos(); },
-        [&] { s->set_parameter("a", 1); }, [&] { s->set_parameter("a", qstring("b")); },
-        [&] { s->set_parameters({{qstring("c"), 2}}); }, [&] { s->read_events(); }, [&] { s->stop(); }};
+    const auto ops = std::vector<std::function<void()>>{[&] { s->is_paused(); },
+                                                        [&] { s->is_stopped(); },
+                                                        [&] { s->is_playing(); },
+                                                        [&] { s->unpause(); },
+                                                        [&] { s->pause(); },
+                                                        [&] { s->set_volume(3); },
+                                                        [&] { s->set_panning(1, 2); },
+                                                        [&] { s->set_loop(true); },
+                                                        [&] { s->get_pos(); },
+                                                        [&] { s->set_parameter("a", 1); },
+                                                        [&] { s->set_parameter("a", qstring("b")); },
+                                                        [&] {
+                                                            s->set_parameters({{qstring("c"), 2}});
+                                                        },
+                                                        [&] { s->read_events(); },
+                                                        [&] { s->stop(); }};
     int expected = 0;
     for (const auto& op : ops) {
         op();
