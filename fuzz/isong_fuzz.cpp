@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <utf8.h>
 #include <string>
+#include <utf8.h>
 #include <vector>
 
 using namespace corvane;
@@ -33,15 +33,14 @@ public:
     }
 };
 
-clip_ptr clip_of(std::uint64_t length) { return clip_ptr(new sample_clip(new counting_source(length))); }
+clip_ptr clip_of(std::uint64_t length) {
+    return clip_ptr(new sample_clip(new counting_source(length)));
+}
 
 const isong::clip_map& clips() {
     static const isong::clip_map map = {
-        {qstring("a"), clip_of(64)},
-        {qstring("b"), clip_of(256)},
-        {qstring("x_calm"), clip_of(100)},
-        {qstring("x_storm"), clip_of(200)},
-        {qstring(""), clip_of(2)},
+        {qstring("a"), clip_of(64)},        {qstring("b"), clip_of(256)}, {qstring("x_calm"), clip_of(100)},
+        {qstring("x_storm"), clip_of(200)}, {qstring(""), clip_of(2)},
     };
     return map;
 }

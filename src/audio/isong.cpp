@@ -4,6 +4,8 @@
 
 namespace corvane::audio {
 
-source* isong::start() const { return new isong_source(isong_ptr(this)); }
+source* isong::start() const {
+    return new isong_source(isong_ptr(this));
+}
 
 } // namespace corvane::audio

@@ -20,7 +20,9 @@ namespace {
 // Doubling a running fade-out stops here: the level then drops to 0 within one sample.
 constexpr std::int32_t fastest_fade = -isong_source::full_level;
 
-short saturate(std::int32_t v) { return static_cast<short>(std::clamp<std::int32_t>(v, -32768, 32767)); }
+short saturate(std::int32_t v) {
+    return static_cast<short>(std::clamp<std::int32_t>(v, -32768, 32767));
+}
 
 // A sample at a level, 65536 being unity, rounded down.
 std::int32_t at_level(short sample, std::int32_t level) {
@@ -43,13 +45,16 @@ void add_saturated(short* out, const short* in, std::uint64_t count) {
 
 // Adds count samples along a fade from level by step per sample and returns the level
 // after them.
-std::int32_t add_ramp(short* out, const short* in, std::uint64_t count, std::int32_t level, std::int32_t step) {
+std::int32_t add_ramp(short* out, const short* in, std::uint64_t count, std::int32_t level,
+                      std::int32_t step) {
     for (std::uint64_t k = 0; k < count; ++k, level += step)
         out[k] = saturate(out[k] + at_level(in[k], level));
     return level;
 }
 
-std::uint64_t ceil_div(std::int64_t a, std::int64_t b) { return static_cast<std::uint64_t>((a + b - 1) / b); }
+std::uint64_t ceil_div(std::int64_t a, std::int64_t b) {
+    return static_cast<std::uint64_t>((a + b - 1) / b);
+}
 
 // A name whose '%' does not make a format with one text placeholder is kept as written.
 qstring format_play_name(const qstring& pattern, const qstring& variant) {
@@ -87,7 +92,9 @@ template <typename T, typename Keep> void keep_in_order(std::vector<T>& items, K
 
 } // namespace
 
-isong_source::isong_source(isong_ptr song) : song_(std::move(song)) { resolve_plays(); }
+isong_source::isong_source(isong_ptr song) : song_(std::move(song)) {
+    resolve_plays();
+}
 
 isong_source::~isong_source() = default;
 
@@ -253,7 +260,9 @@ void isong_source::start_voice(std::int32_t instruction, std::uint64_t offset, b
     voices_.push_back(voice{instruction, fade ? 1 : 0, fade ? 0 : full_level, play.name, std::move(started)});
 }
 
-void isong_source::fade_out(voice& v) { v.step = v.step >= 0 ? -1 : std::max(v.step * 2, fastest_fade); }
+void isong_source::fade_out(voice& v) {
+    v.step = v.step >= 0 ? -1 : std::max(v.step * 2, fastest_fade);
+}
 
 // Voices that end leave the list in one pass that keeps the order of the rest. A voice
 // whose source fails is dropped before the failure goes on, so one broken clip does not

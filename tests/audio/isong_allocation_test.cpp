@@ -26,8 +26,12 @@ void* allocate(std::size_t size) {
 
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return allocate(size);
@@ -35,13 +39,27 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace corvane::audio {
 namespace {
@@ -56,8 +74,9 @@ template <typename F> long allocations_of(F f) {
 }
 
 TEST(IsongSourceAllocation, SteadyReadsAllocateNothing) {
-    const auto song = test::start_song("play 'long'; play 'x_%s' if p; wait 100000; jump far; :far: wait 100000;",
-                                       {{qstring("long"), test::ramp_clip(400000)}, {qstring("x_"), test::constant_clip(3, 400000)}});
+    const auto song = test::start_song(
+        "play 'long'; play 'x_%s' if p; wait 100000; jump far; :far: wait 100000;",
+        {{qstring("long"), test::ramp_clip(400000)}, {qstring("x_"), test::constant_clip(3, 400000)}});
     std::vector<short> buffer(4096);
     song->read(buffer.data(), buffer.size());
     song->set_parameter("p", 1);

@@ -21,7 +21,8 @@ TEST(IsongDevice, ParametersGoInAndEventsComeOut) {
     device d;
     d.open(device_settings{});
     ASSERT_TRUE(d.backend);
-    const stream_ptr s = d.play(clip_ptr(test::song_of(":top: event tick if go; event calm if variant:calm; wait 480; jump top;")));
+    const stream_ptr s = d.play(
+        clip_ptr(test::song_of(":top: event tick if go; event calm if variant:calm; wait 480; jump top;")));
     ASSERT_TRUE(s);
     s->set_parameter("go", 1);
     s->set_parameter("variant", qstring("calm"));

@@ -4,8 +4,8 @@
 #include "audio/opus_clip.h"
 
 #include "isong_test_support.h"
-#include "support/log_capture.h"
 #include "res_archive_writer.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "util/exception.h"
 #include "util/fs/path.h"
@@ -48,7 +48,9 @@ std::vector<std::string> describe(const isong::instruction_list& program) {
     return lines;
 }
 
-std::vector<std::string> program_of(const std::string& script) { return describe(song_of(script)->program); }
+std::vector<std::string> program_of(const std::string& script) {
+    return describe(song_of(script)->program);
+}
 
 struct expansion_case {
     const char* script;
@@ -58,11 +60,11 @@ struct expansion_case {
 TEST(IsongReader, ExpandsScriptsIntoOneFlatProgram) {
     const expansion_case cases[] = {
         {":top: play 'intro'; wait 96000; jump top;", {"play intro", "wait 96000", "jump 0"}},
-        {"repeat 3 { play 'a'; wait 10; }",
-         {"play a", "wait 10", "play a", "wait 10", "play a", "wait 10"}},
+        {"repeat 3 { play 'a'; wait 10; }", {"play a", "wait 10", "play a", "wait 10", "play a", "wait 10"}},
         {"repeat 0 { play 'a'; } play 'b';", {"play b"}},
         {"repeat -2 { play 'a'; }", {}},
-        {"repeat 2 { repeat 2 { event e; } wait 1; }", {"event e", "event e", "wait 1", "event e", "event e", "wait 1"}},
+        {"repeat 2 { repeat 2 { event e; } wait 1; }",
+         {"event e", "event e", "wait 1", "event e", "event e", "wait 1"}},
         {"section s { play 'a'; wait 5; } section s;", {"play a", "wait 5", "play a", "wait 5"}},
         {"repeat 2 { section s { event e; } } section s;", {"event e", "event e", "event e"}},
         // Labels count expanded instructions and may follow their jumps; an unknown one
@@ -120,9 +122,13 @@ TEST(IsongReader, LogsWhatItSkipsAndReadsOn) {
          {"Duplicate defined isong section: s"},
          {"event a", "event b", "event b"}},
         // Only the word is consumed: what follows it is read as further statements.
-        {"repeat 2 { variant event e; }", {"Syntax error: invalid isong instruction 'variant'."}, {"event e", "event e"}},
-        {"bogus play 'a'; label", {"Syntax error: invalid isong instruction 'bogus'.",
-                                   "Syntax error: invalid isong instruction 'label'."}, {"play a"}},
+        {"repeat 2 { variant event e; }",
+         {"Syntax error: invalid isong instruction 'variant'."},
+         {"event e", "event e"}},
+        {"bogus play 'a'; label",
+         {"Syntax error: invalid isong instruction 'bogus'.",
+          "Syntax error: invalid isong instruction 'label'."},
+         {"play a"}},
     };
     for (const logged_case& c : cases) {
         const log_capture log;
@@ -139,15 +145,15 @@ struct failure_case {
 
 TEST(IsongReader, TokensThatDoNotFitAreParseErrorsAtTheirPlace) {
     const failure_case cases[] = {
-        {"play 'a'\nwait 5;", 2, 1},        // missing ";"
-        {"play 'a';\n  play a;", 2, 8},     // a name where a quoted clip name belongs
-        {"repeat 2 play 'a';", 1, 10},      // missing block
-        {"repeat 2 { play 'a';", 1, 20},    // missing "}": at the last token
-        {"wait x;", 1, 6},                  // not an integer
-        {"wait -1;", 1, 6},                 // a negative wait
-        {":top play 'a';", 1, 6},           // label without its closing ":"
+        {"play 'a'\nwait 5;", 2, 1},     // missing ";"
+        {"play 'a';\n  play a;", 2, 8},  // a name where a quoted clip name belongs
+        {"repeat 2 play 'a';", 1, 10},   // missing block
+        {"repeat 2 { play 'a';", 1, 20}, // missing "}": at the last token
+        {"wait x;", 1, 6},               // not an integer
+        {"wait -1;", 1, 6},              // a negative wait
+        {":top play 'a';", 1, 6},        // label without its closing ":"
         {"alias a b;", 1, 9},
-        {"; play 'a';", 1, 1},              // statements start with a word
+        {"; play 'a';", 1, 1}, // statements start with a word
         {"jump;", 1, 5},
         {"play 'a' if ;", 1, 13},
         {"play 'a' if variant calm;", 1, 21},
@@ -177,10 +183,11 @@ TEST(IsongReader, RefusesProgramsPastTheLimit) {
     EXPECT_EQ(song_of("repeat " + limit + " { event e; }")->program.size(), isong_max_instructions);
     EXPECT_TRUE(song_of("repeat 9223372036854775807 { }")->program.empty());
     const log_capture quiet;
-    for (const std::string& script : std::vector<std::string>{"repeat " + limit + " { event e; } event f;", "repeat " + limit + " { event e; wait 1; }",
-                                      std::string("repeat 1024 { repeat 1025 { event e; } }"),
-                                      std::string("repeat 0 { repeat 4000000000 { event e; } }"),
-                                      std::string("section s { repeat 600000 { event e; } } section s;")})
+    for (const std::string& script : std::vector<std::string>{
+             "repeat " + limit + " { event e; } event f;", "repeat " + limit + " { event e; wait 1; }",
+             std::string("repeat 1024 { repeat 1025 { event e; } }"),
+             std::string("repeat 0 { repeat 4000000000 { event e; } }"),
+             std::string("section s { repeat 600000 { event e; } } section s;")})
         EXPECT_THROW(song_of(script), parse_error) << script;
 }
 

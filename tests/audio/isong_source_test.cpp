@@ -20,7 +20,9 @@ using test::read_samples;
 using test::start_song;
 
 // A sample at a fade level, as the song adds it.
-int at_level(int sample, std::int64_t level) { return static_cast<int>((sample * level) >> 16); }
+int at_level(int sample, std::int64_t level) {
+    return static_cast<int>((sample * level) >> 16);
+}
 
 TEST(IsongSource, ALoopStartsAVoiceEveryTwoSecondsForever) {
     const std::uint64_t clip_length = 300000;
@@ -62,7 +64,8 @@ TEST(IsongSource, ADeferredPlayFadesInWhereTheSongStandsUntilItsWaitRunsOut) {
     for (int k = 0; k < 1000; ++k)
         ASSERT_EQ(out[k], at_level(ramp_value(1000 + k), k)) << k;
 
-    const auto late = start_song("play 'a' if p; wait 1000; wait 1000; event end;", {{qstring("a"), ramp_clip(40000)}});
+    const auto late =
+        start_song("play 'a' if p; wait 1000; wait 1000; event end;", {{qstring("a"), ramp_clip(40000)}});
     read_samples(*late, 2000);
     late->set_parameter("p", 1);
     std::uint64_t got = 0;
@@ -81,11 +84,12 @@ TEST(IsongSource, AVariantChangeCrossFadesFromWhereTheOldClipStood) {
     const crossfade_case cases[] = {
         {constant_clip(1000, 200000), constant_clip(2000, 200000), [](std::uint64_t) { return short{1000}; },
          [](std::uint64_t) { return short{2000}; }},
-        {ramp_clip(200000), test::known_clip(200000, [](std::uint64_t i) { return short(-ramp_value(i)); }), ramp_value,
-         [](std::uint64_t i) { return short(-ramp_value(i)); }},
+        {ramp_clip(200000), test::known_clip(200000, [](std::uint64_t i) { return short(-ramp_value(i)); }),
+         ramp_value, [](std::uint64_t i) { return short(-ramp_value(i)); }},
     };
     for (const crossfade_case& c : cases) {
-        const auto song = start_song("play 'x_%s'; wait 100000;", {{qstring("x_calm"), c.calm}, {qstring("x_storm"), c.storm}});
+        const auto song = start_song("play 'x_%s'; wait 100000;",
+                                     {{qstring("x_calm"), c.calm}, {qstring("x_storm"), c.storm}});
         song->set_parameter("variant", qstring("calm"));
         const std::vector<short> before = read_samples(*song, 100);
         for (int k = 0; k < 100; ++k)
@@ -101,8 +105,9 @@ TEST(IsongSource, AVariantChangeCrossFadesFromWhereTheOldClipStood) {
 }
 
 TEST(IsongSource, SettingTheVariantAgainSpeedsTheFadeOutAndStartsNoSecondVoice) {
-    const auto song = start_song("play 'x_%s'; wait 100000;",
-                                 {{qstring("x_calm"), constant_clip(1000, 200000)}, {qstring("x_storm"), constant_clip(2000, 200000)}});
+    const auto song =
+        start_song("play 'x_%s'; wait 100000;", {{qstring("x_calm"), constant_clip(1000, 200000)},
+                                                 {qstring("x_storm"), constant_clip(2000, 200000)}});
     song->set_parameter("variant", qstring("calm"));
     read_samples(*song, 100);
     song->set_parameter("variant", qstring("storm"));
@@ -116,8 +121,8 @@ TEST(IsongSource, SettingTheVariantAgainSpeedsTheFadeOutAndStartsNoSecondVoice) 
 }
 
 TEST(IsongSource, RepeatedFadeOutsStopDoublingAtOneSample) {
-    const auto song = start_song("play 'x_%s'; wait 100000;",
-                                 {{qstring("x_a"), constant_clip(1000, 200000)}, {qstring("x_b"), constant_clip(0, 200000)}});
+    const auto song = start_song("play 'x_%s'; wait 100000;", {{qstring("x_a"), constant_clip(1000, 200000)},
+                                                               {qstring("x_b"), constant_clip(0, 200000)}});
     song->set_parameter("variant", qstring("a"));
     read_samples(*song, 2);
     for (int i = 0; i < 40; ++i) {
@@ -189,7 +194,8 @@ TEST(IsongSource, PlaysOfNoClipAreLoggedAndStartNothing) {
 }
 
 TEST(IsongSource, LoopsWithoutAWaitEndTheProgramOnce) {
-    for (const char* script : {":a: jump a;", ":a: wait 0; jump a;", ":a: event e; jump a;", "wait 5; :a: event e; jump a if on;"}) {
+    for (const char* script : {":a: jump a;", ":a: wait 0; jump a;", ":a: event e; jump a;",
+                               "wait 5; :a: event e; jump a if on;"}) {
         const log_capture log;
         const auto song = start_song(script);
         song->set_parameter("on", 1);
@@ -199,7 +205,8 @@ TEST(IsongSource, LoopsWithoutAWaitEndTheProgramOnce) {
         EXPECT_EQ(got, 64u) << script;
         read_samples(*song, 64, &got);
         EXPECT_EQ(got, 0u) << script;
-        EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>{"isong test loops without waiting; its program ends."})
+        EXPECT_EQ(log.texts(log_level::error),
+                  std::vector<std::string>{"isong test loops without waiting; its program ends."})
             << script;
         EXPECT_LE(song->take_events().size(), 3u) << script;
     }
@@ -225,10 +232,12 @@ TEST(IsongSource, ManyWaitsOfNothingAreNoLoop) {
 }
 
 TEST(IsongSource, LoudVoicesSaturate) {
-    const auto loud = start_song("play 'a'; play 'a'; play 'b'; wait 8;",
-                                 {{qstring("a"), constant_clip(30000, 8)}, {qstring("b"), constant_clip(-1000, 8)}});
+    const auto loud =
+        start_song("play 'a'; play 'a'; play 'b'; wait 8;",
+                   {{qstring("a"), constant_clip(30000, 8)}, {qstring("b"), constant_clip(-1000, 8)}});
     EXPECT_EQ(read_samples(*loud, 8), std::vector<short>(8, 32767 - 1000));
-    const auto low = start_song("play 'a'; play 'a'; play 'a'; wait 8;", {{qstring("a"), constant_clip(-30000, 8)}});
+    const auto low =
+        start_song("play 'a'; play 'a'; play 'a'; wait 8;", {{qstring("a"), constant_clip(-30000, 8)}});
     EXPECT_EQ(read_samples(*low, 8), std::vector<short>(8, -32768));
 }
 
@@ -251,13 +260,15 @@ private:
 TEST(IsongSource, AnyFailureIsLoggedAndTheReadReturnsWhatItMade) {
     for (const bool at_start : {true, false}) {
         const log_capture log;
-        const auto song = start_song("play 'a'; wait 4; play 'bad'; wait 4; event after;",
-                                     {{qstring("a"), constant_clip(1, 100)}, {qstring("bad"), clip_ptr(new breaking_clip(at_start))}});
+        const auto song = start_song(
+            "play 'a'; wait 4; play 'bad'; wait 4; event after;",
+            {{qstring("a"), constant_clip(1, 100)}, {qstring("bad"), clip_ptr(new breaking_clip(at_start))}});
         std::uint64_t got = 0;
         const std::vector<short> first = read_samples(*song, 16, &got);
         EXPECT_EQ(got, at_start ? 8u : 16u) << at_start;
         EXPECT_EQ(std::vector<short>(first.begin(), first.begin() + 8), std::vector<short>(8, 1));
-        EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>{at_start ? "clip broke" : "source broke"});
+        EXPECT_EQ(log.texts(log_level::error),
+                  std::vector<std::string>{at_start ? "clip broke" : "source broke"});
         // The broken voice is gone; the song goes on.
         EXPECT_EQ(read_samples(*song, 8, &got), std::vector<short>(8, 1));
         EXPECT_EQ(song->take_events(), std::vector<qstring>{"after"});

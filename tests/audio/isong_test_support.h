@@ -21,11 +21,17 @@ inline clip_ptr known_clip(std::uint64_t length, std::function<short(std::uint64
     return clip_ptr(new sample_clip(new scripted_source(length, std::move(value))));
 }
 
-inline clip_ptr constant_clip(short value, std::uint64_t length) { return clip_ptr(new sample_clip(constant_source(value, length))); }
+inline clip_ptr constant_clip(short value, std::uint64_t length) {
+    return clip_ptr(new sample_clip(constant_source(value, length)));
+}
 
 // Sample i is i modulo 30000, so where a clip stands shows in what it renders.
-inline short ramp_value(std::uint64_t i) { return static_cast<short>(i % 30000); }
-inline clip_ptr ramp_clip(std::uint64_t length) { return known_clip(length, ramp_value); }
+inline short ramp_value(std::uint64_t i) {
+    return static_cast<short>(i % 30000);
+}
+inline clip_ptr ramp_clip(std::uint64_t length) {
+    return known_clip(length, ramp_value);
+}
 
 // A song of the folder "test" read from a script text.
 inline isong_ptr song_of(const std::string& script, isong::clip_map clips = {}) {
@@ -48,7 +54,8 @@ inline std::vector<short> read_samples(source& s, std::uint64_t count, std::uint
 // What opusfile itself decodes from an Opus file, as interleaved stereo.
 inline std::vector<short> opusfile_decode(const std::string& bytes) {
     int result = 0;
-    OggOpusFile* const file = op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result);
+    OggOpusFile* const file =
+        op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result);
     std::vector<short> samples;
     if (!file)
         return samples;
