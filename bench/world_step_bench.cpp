@@ -45,7 +45,9 @@ private:
 // Floors every eight rows, a platform and a slope pair every sixteen columns.
 class room {
 public:
-    room() : set_("bench", ""), map_("bench", "", [](const std::string&) { return std::shared_ptr<TileSet>(); }) {
+    room()
+        : set_("bench", ""),
+          map_("bench", "", [](const std::string&) { return std::shared_ptr<TileSet>(); }) {
         set_.tile_width = 32;
         set_.tile_height = 32;
         map_.width = columns;
@@ -108,8 +110,9 @@ void flat_box_tests(benchmark::State& state) {
         const int y = 8 * (8 * 32 * (i % (rows / 8)));
         boxes.push_back({x, y, x + 128, y + 256});
     }
-    // Queries per walker and step: walk legs, fall test, diagonal checks, moves, colliders.
-    constexpr int queries = 8;
+    // Queries a walker on level ground makes per step: two walk legs, the fall test, the
+    // move and the colliders.
+    constexpr int queries = 5;
     for (auto _ : state) {
         int found = 0;
         for (int q = 0; q < queries; ++q)

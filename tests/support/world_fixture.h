@@ -5,6 +5,7 @@
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
+#include "support/test_entity.h"
 
 #include <gtest/gtest.h>
 
@@ -46,9 +47,9 @@ namespace corvane::test {
 // A room of 32-pixel cells built in memory; cells start empty.
 class test_room {
 public:
-    test_room(int columns, int rows) : set_("cells", ""), map_("room", "", [](const std::string&) {
-                                                                  return std::shared_ptr<tessera::TileSet>();
-                                                              }) {
+    test_room(int columns, int rows)
+        : set_("cells", ""),
+          map_("room", "", [](const std::string&) { return std::shared_ptr<tessera::TileSet>(); }) {
         set_.tile_width = 32;
         set_.tile_height = 32;
         map_.width = columns;
@@ -71,6 +72,16 @@ private:
     tessera::TileMap map_;
     std::shared_ptr<tessera::Level> level_ = std::make_shared<tessera::Level>();
 };
+
+// A mover of the given pixel size, anchored at its box's top-left corner, placed there in
+// 1/8 pixel.
+inline tessera::ptr<test_entity> make_mover(int w, int h, int cutoff, int left, int top) {
+    tessera::ptr<test_entity> e(new test_entity(0, 0));
+    e->set_box_size(w, h);
+    e->cutoff = cutoff;
+    e->place_box(left, top);
+    return e;
+}
 
 // Every world test starts from an empty play state and leaves one behind.
 class world_test : public ::testing::Test {

@@ -142,7 +142,8 @@ int entity::get_screen_y(const game::view& v) const {
 
 void entity::draw_subpixel_interpolated(const game::view& v) const {
     try {
-        draw_subpixel(v, get_screen_x(v) - get_vis_x_offset() * 256, get_screen_y(v) - get_vis_y_offset() * 256);
+        draw_subpixel(v, get_screen_x(v) - get_vis_x_offset() * 256,
+                      get_screen_y(v) - get_vis_y_offset() * 256);
     } catch (...) {
         log_error("Exception in %s::draw_subpixel...", typeid(*this).name());
     }

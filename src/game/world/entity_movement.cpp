@@ -17,7 +17,7 @@ constexpr int dx_table[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int dy_table[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 
 // The three bounds bits that can stop a move in each direction.
-constexpr int stopping_bits[8][3] = {{4, 64, 128}, {2, 4, 64}, {2, 16, 64}, {1, 2, 16},
+constexpr int stopping_bits[8][3] = {{4, 64, 128}, {2, 4, 64}, {2, 16, 64},  {1, 2, 16},
                                      {1, 16, 32},  {1, 8, 32}, {8, 32, 128}, {4, 8, 128}};
 
 // A negative distance goes the other way; the most negative one counts as the largest.
@@ -223,8 +223,8 @@ void constrain(i64& d, segment s, const octagon& o, int dir) {
         d = std::min(d, v);
 }
 
-void constrain_by_map_edges(i64& d, const entity& mover, const TileMap& map, const octagon& o, const rect& band,
-                            int dir) {
+void constrain_by_map_edges(i64& d, const entity& mover, const TileMap& map, const octagon& o,
+                            const rect& band, int dir) {
     const int dx = dx_table[dir];
     const int dy = dy_table[dir];
     if (confined_vertically(mover)) {

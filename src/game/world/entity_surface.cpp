@@ -80,7 +80,8 @@ bool probe(const entity& e, int side, const rect& area) {
         if (touches_map_edge(e, *map, side, o))
             return true;
         for_each_cell(*map, floor_div(area.x0, cell_size), floor_div(area.x1 - 1, cell_size) + 1,
-                      floor_div(area.y0, cell_size), floor_div(area.y1 - 1, cell_size) + 1, [&](int col, int row) {
+                      floor_div(area.y0, cell_size), floor_div(area.y1 - 1, cell_size) + 1,
+                      [&](int col, int row) {
                           if (!touch && (effective_bounds(e, *map, col, row) & surface_bit[side]))
                               touch = cell_gap(side, o, col, row) == 0;
                       });
@@ -197,8 +198,9 @@ bool stands(const entity& e) {
                                   flush(cell_edge(bit, col, row));
                       });
     }
-    for_each_wall(e, {xa, o.B, xb, o.B + 1},
-                  [&](const box& b) { flush({b.x0, b.y0, b.x1 - b.x0, shape::horizontal}); });
+    for_each_wall(e, {xa, o.B, xb, o.B + 1}, [&](const box& b) {
+        flush({b.x0, b.y0, b.x1 - b.x0, shape::horizontal});
+    });
     return standing;
 }
 
@@ -248,7 +250,8 @@ int entity::subpixel_walk_without_falling(int dir, int distance) {
     }
     // Up a slope that rises against the leading cut.
     o = octagon_of(*this);
-    const rect leading_cut = right ? rect{o.R - o.c, o.B - o.c, o.R, o.B} : rect{o.L, o.B - o.c, o.L + o.c, o.B};
+    const rect leading_cut =
+        right ? rect{o.R - o.c, o.B - o.c, o.R, o.B} : rect{o.L, o.B - o.c, o.L + o.c, o.B};
     if (probe(*this, right ? 3 : 5, leading_cut))
         rem -= subpixel_move_dir(right ? 1 : 7, rem);
     return distance - rem;

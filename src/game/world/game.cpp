@@ -64,7 +64,8 @@ boost::random::mt11213b& generator() {
 // Inserts before the first object of greater z, so equal z keeps the order of adding.
 void insert_by_z(std::list<ptr<entity>>& list, const ptr<entity>& object) {
     const int z = object->get_z();
-    const auto after = std::find_if(list.begin(), list.end(), [z](const ptr<entity>& o) { return o->get_z() > z; });
+    const auto after =
+        std::find_if(list.begin(), list.end(), [z](const ptr<entity>& o) { return o->get_z() > z; });
     list.insert(after, object);
 }
 

@@ -16,8 +16,9 @@ class serializer;
 // choices; when it closes it tells its listener which choice was taken (-1: dismissed).
 class speech_bubble {
 public:
-    speech_bubble(ptr<entity> speaker, int x, int y, const std::string& text, int colour, bool closes_by_itself,
-                  ptr<entity> listener, int code, const std::vector<std::string>& choices);
+    speech_bubble(ptr<entity> speaker, int x, int y, const std::string& text, int colour,
+                  bool closes_by_itself, ptr<entity> listener, int code,
+                  const std::vector<std::string>& choices);
     explicit speech_bubble(deserializer& d);
     ~speech_bubble();
     speech_bubble(const speech_bubble&) = delete;

@@ -11,16 +11,6 @@ using tessera::ptr;
 
 using collision_test = world_test;
 
-// A box of the given pixel size with its top-left corner at (x, y) in 1/8 pixel.
-ptr<test_entity> box_at(int x, int y, int w, int h, int cutoff) {
-    ptr<test_entity> e(new test_entity(0, 0));
-    e->set_box_size(w, h);
-    e->cutoff = cutoff;
-    e->x = x;
-    e->y = y;
-    return e;
-}
-
 TEST_F(collision_test, OctagonsMustOverlapWithPositiveArea) {
     struct row {
         const char* name;
@@ -35,8 +25,9 @@ TEST_F(collision_test, OctagonsMustOverlapWithPositiveArea) {
              row{"floored to touching pixels", 256, 0, 0, false},
              row{"far apart", 1000, 1000, 0, false},
          }) {
-        const auto a = box_at(r.name == std::string("floored to touching pixels") ? 7 : 0, 0, 32, 32, r.cutoff);
-        const auto b = box_at(r.bx, r.by, 32, 32, r.cutoff);
+        const auto a =
+            make_mover(32, 32, r.cutoff, r.name == std::string("floored to touching pixels") ? 7 : 0, 0);
+        const auto b = make_mover(32, 32, r.cutoff, r.bx, r.by);
         EXPECT_EQ(tessera::check_collision(*a, *b), r.collide) << r.name;
         EXPECT_EQ(tessera::check_collision(*b, *a), r.collide) << r.name;
     }
@@ -44,8 +35,8 @@ TEST_F(collision_test, OctagonsMustOverlapWithPositiveArea) {
 
 TEST_F(collision_test, CutCornersAlongTheOtherDiagonal) {
     // b's lower-left corner in a's upper-right corner.
-    const auto a = box_at(0, 28 * 8, 32, 32, 8);
-    const auto b = box_at(28 * 8, 0, 32, 32, 8);
+    const auto a = make_mover(32, 32, 8, 0, 28 * 8);
+    const auto b = make_mover(32, 32, 8, 28 * 8, 0);
     EXPECT_FALSE(tessera::check_collision(*a, *b));
     EXPECT_FALSE(tessera::check_collision(*b, *a));
     a->cutoff = b->cutoff = 0;
@@ -53,11 +44,11 @@ TEST_F(collision_test, CutCornersAlongTheOtherDiagonal) {
 }
 
 TEST_F(collision_test, CollidersSkipThemselvesTheDeadAndTheUncollidable) {
-    const auto self = box_at(0, 0, 32, 32, 0);
-    const auto hit = box_at(100, 100, 32, 32, 0);
-    const auto dead = box_at(50, 50, 32, 32, 0);
-    const auto beside = box_at(256, 0, 32, 32, 0);
-    const auto unlisted = box_at(10, 10, 32, 32, 0);
+    const auto self = make_mover(32, 32, 0, 0, 0);
+    const auto hit = make_mover(32, 32, 0, 100, 100);
+    const auto dead = make_mover(32, 32, 0, 50, 50);
+    const auto beside = make_mover(32, 32, 0, 256, 0);
+    const auto unlisted = make_mover(32, 32, 0, 10, 10);
     for (const auto& e : {self, hit, dead, beside})
         game::add_object(e);
     dead->alive = false;

@@ -144,7 +144,8 @@ TEST_F(entity_test, SpeakReplacesTheBubbles) {
     EXPECT_EQ(many.choices, (std::vector<std::string>{"yes", "12"}));
 
     // A listener that is not an entity is no listener.
-    e->call_method(corvane::qstring("speak"), {value("a"), value(1), value("not an entity"), value(2), value(3)});
+    e->call_method(corvane::qstring("speak"),
+                   {value("a"), value(1), value("not an entity"), value(2), value(3)});
     ASSERT_EQ(game::speech_bubbles.size(), 1u);
     EXPECT_FALSE(game::speech_bubbles[0]->listener);
 }

@@ -100,9 +100,9 @@ TEST_F(game_test, DoorsOutsideTheSixteenSlotsAreRefused) {
         game::close_door(bad);
         EXPECT_FALSE(game::is_door_open(bad));
     }
-    EXPECT_EQ(log.texts(log_level::error), (std::vector<std::string>{
-                                               "Invalid door number: 16", "Invalid door number: 16",
-                                               "Invalid door number: -1", "Invalid door number: -1"}));
+    EXPECT_EQ(log.texts(log_level::error),
+              (std::vector<std::string>{"Invalid door number: 16", "Invalid door number: 16",
+                                        "Invalid door number: -1", "Invalid door number: -1"}));
 }
 
 // Run alone in its process by the test command, so the generator is fresh.

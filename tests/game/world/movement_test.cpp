@@ -15,15 +15,6 @@ using tessera::ptr;
 
 using movement_test = world_test;
 
-// A mover of the given pixel size whose box's top-left corner is at (left, top) units.
-ptr<test_entity> mover(int w, int h, int cutoff, int left, int top) {
-    ptr<test_entity> e(new test_entity(0, 0));
-    e->set_box_size(w, h);
-    e->cutoff = cutoff;
-    e->place_box(left, top);
-    return e;
-}
-
 struct cell_bounds {
     int col, row, bounds;
 };
@@ -56,7 +47,7 @@ TEST_F(movement_test, DistancesAgainstTheTileMap) {
         for (const cell_bounds& b : c.cells)
             room.set_bounds(b.col, b.row, b.bounds);
         room.enter();
-        const auto e = mover(c.w, c.h, c.cutoff, c.left, c.top);
+        const auto e = make_mover(c.w, c.h, c.cutoff, c.left, c.top);
         EXPECT_EQ(e->subpixel_check_move_dir(c.dir, c.distance), c.expected) << c.name;
     }
 }
@@ -66,7 +57,7 @@ TEST_F(movement_test, WalkFollowsTheGroundUpASlope) {
     room.set_bounds(0, 2, 1);
     room.set_bounds(1, 1, 16);
     room.enter();
-    const auto e = mover(32, 32, 0, 0, 256);
+    const auto e = make_mover(32, 32, 0, 0, 256);
     EXPECT_EQ(e->subpixel_walk(2, 100), 100);
     EXPECT_EQ(e->x + 256, 356);
     EXPECT_EQ(e->y + 256, 412);
@@ -75,7 +66,7 @@ TEST_F(movement_test, WalkFollowsTheGroundUpASlope) {
 }
 
 TEST_F(movement_test, MoveGoesTheDistanceFoundAndReversesNegatives) {
-    const auto e = mover(32, 32, 0, 1000, 1000);
+    const auto e = make_mover(32, 32, 0, 1000, 1000);
     EXPECT_EQ(e->subpixel_move_dir(2, -5), 5);
     EXPECT_EQ(e->x, 995);
     EXPECT_EQ(e->subpixel_move_dir(3, 7), 7);
@@ -85,7 +76,7 @@ TEST_F(movement_test, MoveGoesTheDistanceFoundAndReversesNegatives) {
 }
 
 TEST_F(movement_test, InvalidDirectionsAreLoggedAfterTheReversal) {
-    const auto e = mover(32, 32, 0, 0, 0);
+    const auto e = make_mover(32, 32, 0, 0, 0);
     log_capture log;
     EXPECT_EQ(e->subpixel_check_move_dir(9, 5), 0);
     EXPECT_EQ(e->subpixel_check_move_dir(9, -5), 0);
@@ -101,7 +92,7 @@ TEST_F(movement_test, ObstacleFreeMoversGetEveryDistanceSilently) {
         for (int row = 0; row < 4; ++row)
             room.set_bounds(col, row, 255);
     room.enter();
-    const auto e = mover(32, 32, 0, 256, 256);
+    const auto e = make_mover(32, 32, 0, 256, 256);
     e->ghost = true;
     log_capture log;
     for (int dir = 0; dir < 8; ++dir)
@@ -113,7 +104,7 @@ TEST_F(movement_test, ObstacleFreeMoversGetEveryDistanceSilently) {
 TEST_F(movement_test, ConfinedMoversStopAtTheMapEdgesUnlessTheRoomWraps) {
     test_room room(4, 4);
     room.enter();
-    const auto e = mover(32, 32, 0, 100, 24);
+    const auto e = make_mover(32, 32, 0, 100, 24);
     e->leaves_level = false;
     EXPECT_EQ(e->subpixel_move_dir(0, 100), 24);
     EXPECT_EQ(e->y, 0);
@@ -140,7 +131,7 @@ TEST_F(movement_test, UnderwaterOnlyMoversStayInWater) {
     test_room room(3, 3);
     room.set_flags(1, 1, 1);
     room.enter();
-    const auto e = mover(32, 32, 0, 256, 256);
+    const auto e = make_mover(32, 32, 0, 256, 256);
     e->underwater_only = true;
     for (int dir = 0; dir < 8; ++dir)
         EXPECT_EQ(e->subpixel_check_move_dir(dir, 50), 0) << dir;
@@ -153,16 +144,16 @@ TEST_F(movement_test, CeilingCrawlersAreStoppedByMarkedCells) {
     test_room room(3, 3);
     room.set_flags(1, 0, 8);
     room.enter();
-    const auto e = mover(32, 32, 0, 256, 296);
+    const auto e = make_mover(32, 32, 0, 256, 296);
     EXPECT_EQ(e->subpixel_check_move_dir(0, 100), 100);
     e->ceiling_crawler = true;
     EXPECT_EQ(e->subpixel_check_move_dir(0, 100), 40);
 }
 
 TEST_F(movement_test, WallsBlockOthersAndAMovingWallIsBlockedByEveryBox) {
-    const auto e = mover(32, 32, 0, 0, 0);
-    const auto block = mover(32, 32, 0, 400, 0);
-    const auto other = mover(32, 32, 0, 400, 0);
+    const auto e = make_mover(32, 32, 0, 0, 0);
+    const auto block = make_mover(32, 32, 0, 400, 0);
+    const auto other = make_mover(32, 32, 0, 400, 0);
     game::add_object(e);
     game::add_object(block);
     EXPECT_EQ(e->subpixel_check_move_dir(2, 300), 300);
@@ -187,7 +178,7 @@ TEST_F(movement_test, WallsBlockOthersAndAMovingWallIsBlockedByEveryBox) {
 }
 
 TEST_F(movement_test, WithoutARoomNothingStopsAMove) {
-    const auto e = mover(32, 32, 0, 0, 0);
+    const auto e = make_mover(32, 32, 0, 0, 0);
     e->leaves_level = false;
     e->underwater_only = true;
     EXPECT_EQ(e->subpixel_check_move_dir(7, 500), 500);
@@ -196,7 +187,7 @@ TEST_F(movement_test, WithoutARoomNothingStopsAMove) {
 }
 
 TEST_F(movement_test, MovesStopWhereThePositionWouldOverflow) {
-    const auto e = mover(32, 32, 0, 0, 0);
+    const auto e = make_mover(32, 32, 0, 0, 0);
     e->x = INT_MAX - 10;
     EXPECT_EQ(e->subpixel_move_dir(2, 100), 10);
     EXPECT_EQ(e->x, INT_MAX);

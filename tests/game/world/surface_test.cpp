@@ -11,14 +11,6 @@ using tessera::ptr;
 
 using surface_test = world_test;
 
-ptr<test_entity> mover(int w, int h, int cutoff, int left, int top) {
-    ptr<test_entity> e(new test_entity(0, 0));
-    e->set_box_size(w, h);
-    e->cutoff = cutoff;
-    e->place_box(left, top);
-    return e;
-}
-
 // For a 96-pixel box at (256, 256) units with a 32-pixel cut-off: the one cell surface
 // flush with each side.
 struct side_surface {
@@ -34,9 +26,10 @@ TEST_F(surface_test, EachSideTouchesItsOwnSurfaceOnly) {
         test_room room(6, 6);
         room.set_bounds(s.col, s.row, s.bounds);
         room.enter();
-        const auto e = mover(96, 96, 32, 256, 256);
+        const auto e = make_mover(96, 96, 32, 256, 256);
         for (int side = 0; side < 8; ++side)
-            EXPECT_EQ(e->check_surface_touch(side), side == s.side) << "surface of side " << s.side << ", side " << side;
+            EXPECT_EQ(e->check_surface_touch(side), side == s.side)
+                << "surface of side " << s.side << ", side " << side;
     }
 }
 
@@ -45,7 +38,7 @@ TEST_F(surface_test, WithoutCutOffTheDiagonalSidesNeverTouch) {
     for (const side_surface& s : flush_surfaces)
         room.set_bounds(s.col, s.row, s.bounds);
     room.enter();
-    const auto e = mover(96, 96, 0, 256, 256);
+    const auto e = make_mover(96, 96, 0, 256, 256);
     for (int side = 0; side < 8; ++side)
         EXPECT_EQ(e->check_surface_touch(side), side % 2 == 0) << side;
 }
@@ -54,14 +47,14 @@ TEST_F(surface_test, BottomTouchesACellTopAWallTopAndTheMapEdge) {
     test_room room(4, 4);
     room.set_bounds(1, 2, 1);
     room.enter();
-    const auto e = mover(32, 32, 0, 256, 256);
+    const auto e = make_mover(32, 32, 0, 256, 256);
     EXPECT_TRUE(e->check_surface_touch(4));
     e->y -= 1;
     EXPECT_FALSE(e->check_surface_touch(4));
     EXPECT_FALSE(e->check_surface_touch(8));
     EXPECT_FALSE(e->check_surface_touch(-1));
 
-    const auto wall = mover(64, 32, 0, 200, 512 + 256);
+    const auto wall = make_mover(64, 32, 0, 200, 512 + 256);
     wall->wall = true;
     game::add_object(wall);
     e->place_box(256, 512);
@@ -78,7 +71,7 @@ TEST_F(surface_test, BottomTouchesACellTopAWallTopAndTheMapEdge) {
 }
 
 TEST_F(surface_test, StretchProbesLookBeyondTheEndOfTheSide) {
-    const auto e = mover(32, 32, 0, 256, 256);
+    const auto e = make_mover(32, 32, 0, 256, 256);
     EXPECT_TRUE(e->subpixel_check_move_surface_touch(3, 0));
     EXPECT_FALSE(e->subpixel_check_move_surface_touch(-1, 0));
     EXPECT_FALSE(e->subpixel_check_move_surface_touch(8, 5));
@@ -86,8 +79,8 @@ TEST_F(surface_test, StretchProbesLookBeyondTheEndOfTheSide) {
         int ground_col, side, n;
         bool touch;
     };
-    for (const row r : {row{1, 4, 10, true}, row{2, 4, 10, false}, row{0, 4, -10, true}, row{1, 4, -10, false},
-                        row{2, 4, 0, true}}) {
+    for (const row r : {row{1, 4, 10, true}, row{2, 4, 10, false}, row{0, 4, -10, true},
+                        row{1, 4, -10, false}, row{2, 4, 0, true}}) {
         test_room room(4, 4);
         room.set_bounds(r.ground_col, 2, 1);
         room.enter();
@@ -107,19 +100,19 @@ TEST_F(surface_test, WalkWithoutFallingKeepsToTheGround) {
     room.set_bounds(2, 1, 32);
     room.enter();
 
-    const auto floating = mover(32, 32, 0, 256, 200);
+    const auto floating = make_mover(32, 32, 0, 256, 200);
     EXPECT_EQ(floating->subpixel_walk_without_falling(2, 50), 0);
     EXPECT_EQ(floating->x, 256);
 
     // The leading end is past the platform's edge: it does not step off.
-    const auto at_ledge = mover(32, 32, 0, 300, 256);
+    const auto at_ledge = make_mover(32, 32, 0, 300, 256);
     EXPECT_EQ(at_ledge->subpixel_walk_without_falling(2, 50), 0);
     EXPECT_EQ(at_ledge->subpixel_walk_without_falling(6, 30), 30);
     EXPECT_EQ(at_ledge->x, 270);
     EXPECT_EQ(at_ledge->subpixel_walk_without_falling(1, 30), 0);
 
     // Standing at the top of a slope that falls to the right: down it.
-    const auto on_slope = mover(32, 32, 0, 512, 0);
+    const auto on_slope = make_mover(32, 32, 0, 512, 0);
     EXPECT_EQ(on_slope->subpixel_walk_without_falling(2, 40), 40);
     EXPECT_EQ(on_slope->x, 552);
     EXPECT_EQ(on_slope->y, 40);
@@ -129,7 +122,7 @@ TEST_F(surface_test, FallTestLooksUnderTheBottomSide) {
     test_room room(4, 4);
     room.set_bounds(1, 2, 1);
     room.enter();
-    const auto e = mover(32, 32, 0, 256, 256);
+    const auto e = make_mover(32, 32, 0, 256, 256);
     EXPECT_FALSE(e->check_can_fall(false));
     EXPECT_FALSE(e->check_can_fall(true));
     e->y -= 1;
