@@ -54,7 +54,8 @@ struct text_screen {
             for (int x = 0; x < 640; ++x)
                 target[vector<int, 2>(x, y)] = 0;
         tessera::display::attach(target);
-        font->get_string_width(screen_text()); // every glyph cached
+        // Every glyph rendered, and its tinted copy made, before the timing.
+        font->draw_string(0, 0, screen_text(), colour);
     }
     ~text_screen() { tessera::display::detach(); }
 
@@ -104,28 +105,30 @@ void formatted_text_draw(benchmark::State& state) {
 }
 BENCHMARK(formatted_text_draw)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time (medians with repetitions) to print the ratios at the end.
+// Keeps each run's real and CPU time (medians with repetitions) to print the ratios at the
+// end; on a busy machine the CPU time is the steadier measure.
 class ratio_reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+                times[run.run_name.str()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
 
     void print_ratios() const {
-        std::printf("\nRatios (time / time of the direct draws; goal <= 1.5)\n");
+        std::printf("\nRatios to the direct draws (real time, CPU time; goal <= 1.5)\n");
         const auto direct = times.find("direct_glyphs");
         if (direct == times.end())
             return;
         for (const char* name : {"draw_string", "formatted_text_draw"})
             if (const auto ours = times.find(name); ours != times.end())
-                std::printf("  %-22s %5.2f\n", name, ours->second / direct->second);
+                std::printf("  %-22s %5.2f %5.2f\n", name, ours->second.first / direct->second.first,
+                            ours->second.second / direct->second.second);
     }
 
 private:
-    std::map<std::string, double> times;
+    std::map<std::string, std::pair<double, double>> times;
 };
 
 } // namespace

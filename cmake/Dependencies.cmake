@@ -12,7 +12,10 @@ find_package(Freetype REQUIRED)
 find_package(utf8cpp CONFIG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_package(Threads REQUIRED)
-# Only the rasterizer's benchmark measures against pixman.
+# Only the benchmarks measure against pixman (the rasterizer), Lua (the script language)
+# and boost.serialization (the save stream).
 if(CORVANE_BENCH)
   pkg_check_modules(PIXMAN REQUIRED IMPORTED_TARGET pixman-1)
+  pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
+  find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
 endif()

@@ -21,6 +21,8 @@ std::string base64_decode(const std::string& text);
 // Normalises file text: drops a UTF-8 byte-order mark, converts UTF-16 with a
 // byte-order mark, logs invalid UTF-8 (keeping it) and turns CR LF and lone CR into LF.
 std::string as_utf8(const std::string& text);
+// Turns CR LF and lone CR into LF.
+std::string with_unix_line_ends(const std::string& text);
 // One code point per wide character.
 std::string as_utf8(const std::wstring& text);
 std::wstring utf8_to_wstring(const std::string& text);

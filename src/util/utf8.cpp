@@ -35,6 +35,8 @@ std::string utf16_to_utf8(const std::string& bytes, bool little_endian) {
     return text;
 }
 
+} // namespace
+
 std::string with_unix_line_ends(const std::string& text) {
     std::string result;
     result.reserve(text.size());
@@ -46,8 +48,6 @@ std::string with_unix_line_ends(const std::string& text) {
     }
     return result;
 }
-
-} // namespace
 
 std::string as_utf8(const std::string& text) {
     std::string result;

@@ -104,11 +104,13 @@ std::uint64_t deserializer::read_varint() {
     return result;
 }
 
-std::string deserializer::read_string() {
+std::string deserializer::read_string() { return std::string(read_string_view()); }
+
+std::string_view deserializer::read_string_view() {
     const auto length = static_cast<std::int64_t>(read_varint());
     if (length < 0 || static_cast<std::uint64_t>(length) > remaining())
         throw error(past_end);
-    std::string text = in_.substr(position_, static_cast<std::size_t>(length));
+    const std::string_view text(in_.data() + position_, static_cast<std::size_t>(length));
     position_ += static_cast<std::uint32_t>(length);
     return text;
 }
@@ -183,19 +185,6 @@ deserializer& operator>>(deserializer& d, unsigned char& v) {
     v = d.read_byte();
     return d;
 }
-
-// Integers are cut to the target's width without a range check.
-template <typename T> deserializer& read_integer(deserializer& d, T& v) {
-    v = static_cast<T>(d.read_varint());
-    return d;
-}
-
-deserializer& operator>>(deserializer& d, short& v) { return read_integer(d, v); }
-deserializer& operator>>(deserializer& d, unsigned short& v) { return read_integer(d, v); }
-deserializer& operator>>(deserializer& d, int& v) { return read_integer(d, v); }
-deserializer& operator>>(deserializer& d, unsigned int& v) { return read_integer(d, v); }
-deserializer& operator>>(deserializer& d, long& v) { return read_integer(d, v); }
-deserializer& operator>>(deserializer& d, unsigned long& v) { return read_integer(d, v); }
 
 deserializer& operator>>(deserializer& d, std::string& v) {
     v = d.read_string();

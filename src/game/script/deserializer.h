@@ -2,11 +2,13 @@
 
 #include "game/script/ptr.h"
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace corvane::tessera {
@@ -45,6 +47,8 @@ public:
     // A variable-length integer; bits past the 64th are dropped.
     std::uint64_t read_varint();
     std::string read_string();
+    // The same bytes in place, valid while the input lives.
+    std::string_view read_string_view();
     // A count of items that follow: refused when negative or above the bytes left, as
     // every item takes at least one byte.
     int read_count();
@@ -86,12 +90,13 @@ private:
 deserializer& operator>>(deserializer& d, bool& v);
 deserializer& operator>>(deserializer& d, char& v);
 deserializer& operator>>(deserializer& d, unsigned char& v);
-deserializer& operator>>(deserializer& d, short& v);
-deserializer& operator>>(deserializer& d, unsigned short& v);
-deserializer& operator>>(deserializer& d, int& v);
-deserializer& operator>>(deserializer& d, unsigned int& v);
-deserializer& operator>>(deserializer& d, long& v);
-deserializer& operator>>(deserializer& d, unsigned long& v);
+// Integers wider than a byte, cut to the target's width without a range check.
+template <std::integral T>
+    requires(sizeof(T) > 1)
+deserializer& operator>>(deserializer& d, T& v) {
+    v = static_cast<T>(d.read_varint());
+    return d;
+}
 deserializer& operator>>(deserializer& d, std::string& v);
 deserializer& operator>>(deserializer& d, value& v);
 

@@ -143,6 +143,20 @@ binary_operation accept_operator(ParsingContext& context, std::initializer_list<
     return nullptr;
 }
 
+// Operands joined by a keyword, grouped from the left.
+template <typename Node>
+code_ptr parse_logical_chain(ParsingContext& context, const char* keyword,
+                             code_ptr (*operand)(ParsingContext&)) {
+    code_ptr left = operand(context);
+    while (context.scanner.token_is_keyword(keyword)) {
+        ++context.scanner;
+        code_ptr right = operand(context);
+        const int below = tallest(context, {&left, &right});
+        left = build<Node>(context, below, std::move(left), std::move(right));
+    }
+    return left;
+}
+
 } // namespace
 
 code_ptr parse_statements(ParsingContext& context) {
@@ -242,25 +256,11 @@ code_ptr parse_expression(ParsingContext& context) {
 }
 
 code_ptr parse_or_expression(ParsingContext& context) {
-    code_ptr left = parse_and_expression(context);
-    while (context.scanner.token_is_keyword("or")) {
-        ++context.scanner;
-        code_ptr right = parse_and_expression(context);
-        const int below = tallest(context, {&left, &right});
-        left = build<OrExpression>(context, below, std::move(left), std::move(right));
-    }
-    return left;
+    return parse_logical_chain<OrExpression>(context, "or", parse_and_expression);
 }
 
 code_ptr parse_and_expression(ParsingContext& context) {
-    code_ptr left = parse_relational_expression(context);
-    while (context.scanner.token_is_keyword("and")) {
-        ++context.scanner;
-        code_ptr right = parse_relational_expression(context);
-        const int below = tallest(context, {&left, &right});
-        left = build<AndExpression>(context, below, std::move(left), std::move(right));
-    }
-    return left;
+    return parse_logical_chain<AndExpression>(context, "and", parse_relational_expression);
 }
 
 code_ptr parse_relational_expression(ParsingContext& context) {

@@ -4,7 +4,9 @@
 #include "util/log.h"
 
 #include <stdexcept>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace corvane::tessera {
@@ -16,25 +18,27 @@ const base_serializable_class* registrations = nullptr;
 
 // Walks the list from the newest registration, so of two with one key the first
 // constructed wins.
-template <typename Key, typename Value, typename KeyOf, typename ValueOf>
-std::unordered_map<Key, Value> build_table(KeyOf key_of, ValueOf value_of) {
-    std::unordered_map<Key, Value> table;
+template <typename Table, typename KeyOf, typename ValueOf> Table build_table(KeyOf key_of, ValueOf value_of) {
+    Table table;
     for (const base_serializable_class* c = registrations; c; c = c->next())
         table[key_of(*c)] = value_of(*c);
     return table;
 }
 
-const std::unordered_map<std::string, base_serializable_class::load_function>& loaders() {
-    static const auto table = build_table<std::string, base_serializable_class::load_function>(
+using loader_table = std::map<std::string, base_serializable_class::load_function, std::less<>>;
+using class_id_table = std::unordered_map<std::type_index, std::string_view>;
+
+const loader_table& loaders() {
+    static const auto table = build_table<loader_table>(
         [](const base_serializable_class& c) { return std::string(c.class_id()); },
         [](const base_serializable_class& c) { return c.load(); });
     return table;
 }
 
-const std::unordered_map<std::type_index, const char*>& class_ids() {
-    static const auto table = build_table<std::type_index, const char*>(
+const class_id_table& class_ids() {
+    static const auto table = build_table<class_id_table>(
         [](const base_serializable_class& c) { return c.type(); },
-        [](const base_serializable_class& c) { return c.class_id(); });
+        [](const base_serializable_class& c) { return std::string_view(c.class_id()); });
     return table;
 }
 
@@ -47,10 +51,10 @@ base_serializable_class::base_serializable_class(const char* class_id, const std
 }
 
 ptr<object> load_object(deserializer& d) {
-    const std::string id = d.read_string();
+    const std::string_view id = d.read_string_view();
     const auto found = loaders().find(id);
     if (found == loaders().end()) {
-        log_error("Invalid class id: '%s'", id);
+        log_error("Invalid class id: '%s'", std::string(id));
         throw deserializer::error("invalid class id");
     }
     return found->second(d);

@@ -40,7 +40,7 @@ void serializer::write_unsigned(std::uint64_t v) {
     write_byte(static_cast<unsigned char>(v));
 }
 
-void serializer::write_string(const std::string& text) {
+void serializer::write_string(std::string_view text) {
     write_unsigned(text.size());
     out_ += text;
 }
@@ -98,46 +98,6 @@ serializer& operator<<(serializer& s, char v) {
 
 serializer& operator<<(serializer& s, unsigned char v) {
     s.write_byte(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, short v) {
-    s.write_signed(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, unsigned short v) {
-    s.write_unsigned(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, int v) {
-    s.write_signed(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, unsigned int v) {
-    s.write_unsigned(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, long v) {
-    s.write_signed(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, unsigned long v) {
-    s.write_unsigned(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, long long v) {
-    s.write_signed(v);
-    return s;
-}
-
-serializer& operator<<(serializer& s, unsigned long long v) {
-    s.write_unsigned(v);
     return s;
 }
 

@@ -2,8 +2,10 @@
 
 #include "game/script/ptr.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,7 +33,7 @@ public:
     void write_bytes(const unsigned char* p, int n);
     void write_signed(std::int64_t v);
     void write_unsigned(std::uint64_t v);
-    void write_string(const std::string& text);
+    void write_string(std::string_view text);
     // A new object is followed at once by its own save output.
     void write_object_ptr(const ptr<object>& p);
     void write_value(const value& v);
@@ -49,14 +51,16 @@ private:
 serializer& operator<<(serializer& s, bool v);
 serializer& operator<<(serializer& s, char v);
 serializer& operator<<(serializer& s, unsigned char v);
-serializer& operator<<(serializer& s, short v);
-serializer& operator<<(serializer& s, unsigned short v);
-serializer& operator<<(serializer& s, int v);
-serializer& operator<<(serializer& s, unsigned int v);
-serializer& operator<<(serializer& s, long v);
-serializer& operator<<(serializer& s, unsigned long v);
-serializer& operator<<(serializer& s, long long v);
-serializer& operator<<(serializer& s, unsigned long long v);
+// Integers wider than a byte, as variable-length integers.
+template <std::integral T>
+    requires(sizeof(T) > 1)
+serializer& operator<<(serializer& s, T v) {
+    if constexpr (std::is_signed_v<T>)
+        s.write_signed(v);
+    else
+        s.write_unsigned(v);
+    return s;
+}
 serializer& operator<<(serializer& s, const std::string& v);
 serializer& operator<<(serializer& s, const char* v);
 serializer& operator<<(serializer& s, const value& v);

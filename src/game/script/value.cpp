@@ -3,6 +3,8 @@
 #include "game/script/scripting_error.h"
 #include "game/script/string_object.h"
 
+#include <ostream>
+
 namespace corvane::tessera {
 
 value::value(const char* s) : object_(new string_object(s)) {}
@@ -31,6 +33,10 @@ bool value::operator==(const value& other) const {
     if (!object_)
         return false;
     return object_->equals(other);
+}
+
+std::ostream& operator<<(std::ostream& os, const value& v) {
+    return os << v.to_string();
 }
 
 std::string int_to_string(std::int32_t n) {

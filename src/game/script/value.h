@@ -3,6 +3,7 @@
 #include "game/script/object.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace corvane::tessera {
@@ -39,5 +40,8 @@ private:
 
 // The decimal form of a number, the most negative one included.
 std::string int_to_string(std::int32_t n);
+
+// Prints the value's text form, so log formats take values with "%s".
+std::ostream& operator<<(std::ostream& os, const value& v);
 
 } // namespace corvane::tessera

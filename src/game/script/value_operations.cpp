@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace corvane::tessera {
 
@@ -24,6 +25,14 @@ std::int32_t wrap(std::uint32_t n) {
 void require_numbers(const value& a, const value& b) {
     if (!both_numbers(a, b))
         throw scripting_error();
+}
+
+// Two numbers with a divisor other than 0.
+std::pair<std::int32_t, std::int32_t> division_operands(const value& a, const value& b) {
+    require_numbers(a, b);
+    if (b.number() == 0)
+        throw scripting_error();
+    return {a.number(), b.number()};
 }
 
 // The one quotient that does not fit wraps like the other operators.
@@ -56,11 +65,7 @@ value multiply_values(const value& a, const value& b) {
 }
 
 value divide_values(const value& a, const value& b) {
-    require_numbers(a, b);
-    const std::int32_t x = a.number();
-    const std::int32_t y = b.number();
-    if (y == 0)
-        throw scripting_error();
+    const auto [x, y] = division_operands(a, b);
     if (overflows(x, y))
         return value(INT_MIN);
     const std::int32_t q = x / y;
@@ -69,11 +74,7 @@ value divide_values(const value& a, const value& b) {
 }
 
 value modulo_values(const value& a, const value& b) {
-    require_numbers(a, b);
-    const std::int32_t x = a.number();
-    const std::int32_t y = b.number();
-    if (y == 0)
-        throw scripting_error();
+    const auto [x, y] = division_operands(a, b);
     if (overflows(x, y))
         return value(0);
     const std::int32_t r = x % y;

@@ -7,6 +7,21 @@
 
 namespace corvane::tessera {
 
+namespace {
+
+// Composes the tint onto the context's colour transforms; onto the identity, which the game
+// context has, that is the tint itself, set without the composition.
+void tint(brightloom::render_context& ctx, const brightloom::color_transform& t) {
+    const brightloom::color_transform identity;
+    auto& transforms = ctx.style.color_transforms;
+    if (transforms[0] == identity && transforms[1] == identity)
+        ctx.style.set_color_transform(t);
+    else
+        ctx.transform_colors(t);
+}
+
+} // namespace
+
 vector<int, 2> bitmap::subpixel_extent(unsigned int flags) const {
     vector<int, 2> size = get_dimensions() * 256;
     if (flags & draw_flags::quarter_turn)
@@ -34,7 +49,7 @@ void bitmap::draw_section(int x, int y, int sx, int sy, int w, int h, unsigned i
 void bitmap::draw_subpixel_section(int x, int y, int sx, int sy, int w, int h, unsigned int flags,
                                    unsigned char alpha, unsigned int a, unsigned int b, unsigned int c) const {
     brightloom::render_context ctx = display::get_render_context();
-    ctx.transform_colors(brightloom::color_transform(a, b, c));
+    tint(ctx, brightloom::color_transform(a, b, c));
     if (w <= 0 || h <= 0)
         return;
     ctx.translate((x - sx) >> 8, (y - sy) >> 8);

@@ -1,59 +1,25 @@
 #include "game/shell/settings_file.h"
 
 #include "game/shell/data_files.h"
+#include "util/fs/synced_file.h"
 #include "util/log.h"
+#include "util/string_codecs.h"
 
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 namespace corvane::tessera {
 
 namespace {
 
-// CR LF and a lone CR both end a line.
-std::string with_line_feeds(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r')
-            result += text[i];
-        else if (i + 1 == text.size() || text[i + 1] != '\n')
-            result += '\n';
-    }
-    return result;
-}
-
 bool is_section_line(const std::string& line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
-}
-
-// Writes the whole file and syncs it; a partly written file is removed.
-bool write_synced(const std::string& file, const std::string& data) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            ok = false;
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok)
-        std::remove(file.c_str());
-    return ok;
 }
 
 bool read_whole(const std::string& file, std::string& out) {
@@ -102,7 +68,7 @@ void settings_file::load() {
 }
 
 bool settings_file::read(std::string text) {
-    text = with_line_feeds(text);
+    text = with_unix_line_ends(text);
     bool any_key = false;
     std::string current;
     std::istringstream lines(text);
@@ -136,10 +102,13 @@ std::string settings_file::text() const {
 
 void settings_file::save() const {
     const std::string fresh = file_ + ".new";
-    if (!write_synced(fresh, text()) || std::rename(fresh.c_str(), file_.c_str()) != 0) {
+    if (fs::write_synced_file(fresh, text()) != fs::synced_write_result::done ||
+        std::rename(fresh.c_str(), file_.c_str()) != 0) {
         std::remove(fresh.c_str());
         log(log_level::error, "Unable to open config file for writing.");
+        return;
     }
+    fs::sync_folder(std::filesystem::path(file_).parent_path().native());
 }
 
 ConfigSection& get_config_section(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include "util/exception.h"
 #include "util/fs/sdl_rw_device.h"
+#include "util/fs/synced_file.h"
 #include "util/log.h"
 
 #include <SDL_rwops.h>
@@ -10,14 +11,11 @@
 #include <boost/iostreams/stream_buffer.hpp>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <istream>
 #include <memory>
 #include <sstream>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 namespace corvane::fs {
 
@@ -77,35 +75,17 @@ std::vector<std::string> sorted_listing(const bfs::path& folder, const std::stri
 
 // Writes data to a fresh file and syncs it to disk; on any failure the file is deleted.
 bool write_synced(const bfs::path& file, const std::string& data) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    switch (write_synced_file(file.native(), data)) {
+    case synced_write_result::done:
+        return true;
+    case synced_write_result::open_failed:
         log_error("Failed to open file '%s' for writing.", file.native());
         return false;
+    case synced_write_result::write_failed:
+        break;
     }
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            ok = false;
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        log_error("Failed to write %s bytes to '%s'.", data.size(), file.native());
-        bfs::remove(file);
-    }
-    return ok;
-}
-
-// Makes a finished move survive a crash; a folder that cannot be synced only loses that.
-void sync_folder(const bfs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    log_error("Failed to write %s bytes to '%s'.", data.size(), file.native());
+    return false;
 }
 
 } // namespace
@@ -323,7 +303,7 @@ void dir_archive::do_write(const std::string& name, const std::string& data) con
         log_error("Error renaming '%s': %s", fresh.native(), e.what());
         return;
     }
-    sync_folder(target.parent_path());
+    sync_folder(target.parent_path().native());
 }
 
 } // namespace corvane::fs

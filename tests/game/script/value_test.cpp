@@ -5,6 +5,7 @@
 #include "game/script/scripting_error.h"
 #include "game/script/string_object.h"
 #include "probe_object.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,12 @@ TEST(Value, ObjectMisuseThrowsFixedTexts) {
     test::expect_error<scripting_error>([&] { (void)text.to_int(); }, "object not convertible to int");
     test::expect_error<scripting_error>([] { value(3).set_attribute(qstring("hp"), 1); },
                                         "Cannot set attribute of number");
+}
+
+TEST(Value, LogFormatsPrintTheTextForm) {
+    test::log_capture capture;
+    log(log_level::error, "%s and %s", value(-3), value("x"));
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"-3 and x"});
 }
 
 TEST(Value, CopiesShareTheObject) {

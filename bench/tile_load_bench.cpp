@@ -1,0 +1,96 @@
+// Cold loads of a generated 512-image 32 x 32 tile set and a 200 x 100 four-layer map from a
+// version 1 .xz resource archive, caches emptied every iteration, against reading the same
+// two members from the archive. Goal: the load at most 20 ms.
+
+#include "content_art.h"
+#include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
+#include "game/world/tile_cache.h"
+#include "game/world/tile_map.h"
+#include "game/world/tile_set.h"
+#include "res_archive_writer.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem/operations.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace bfs = boost::filesystem;
+using namespace corvane;
+
+tools::tile_map_data big_map() {
+    tools::tile_map_data map;
+    map.tile_set = "generated";
+    map.width = 200;
+    map.height = 100;
+    for (int i = 0; i < map.width * map.height; ++i) {
+        tools::map_cell c;
+        for (int layer = 0; layer < 4; ++layer)
+            c.layers[layer] = std::uint16_t((i * 7 + layer * 131) % 513);
+        c.code = std::uint8_t(i % 40);
+        c.bounds = std::uint8_t(i % 5);
+        c.back_count = 2;
+        map.cells.push_back(c);
+    }
+    return map;
+}
+
+// The archive, written once and added to the data files, and the media library whose exit
+// callbacks the tile caches register with.
+class tile_pack {
+public:
+    tile_pack() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        sdl_ = std::make_unique<tessera::sdl_system>();
+        const std::vector<tools::res_member> members = {
+            {"tilesets/generated.tessera_tileset",
+             tools::encode_tile_set(tools::generated_tile_set(512, 32, 20261213), 1), true},
+            {"maps/big.tessera_map", tools::encode_tile_map(big_map()), true},
+        };
+        file_ = (bfs::temp_directory_path() / bfs::unique_path("corvane-tiles-%%%%-%%%%.res")).native();
+        std::ofstream(file_, std::ios::binary) << tools::write_res_archive(members, {}).bytes;
+        tessera::data_files.add_res_archive(file_);
+    }
+    ~tile_pack() { bfs::remove(file_); }
+
+private:
+    std::unique_ptr<tessera::sdl_system> sdl_;
+    std::string file_;
+};
+
+const tile_pack& pack() {
+    static const tile_pack p;
+    return p;
+}
+
+void load_tiles(benchmark::State& state) {
+    pack();
+    for (auto _ : state) {
+        const auto map = tessera::get_tile_map("big");
+        benchmark::DoNotOptimize(map->tile_set);
+        tessera::unload_tile_sets();
+    }
+}
+
+void read_members(benchmark::State& state) {
+    pack();
+    std::string set, map;
+    for (auto _ : state) {
+        tessera::data_files.read("tilesets/generated.tessera_tileset", set);
+        tessera::data_files.read("maps/big.tessera_map", map);
+        benchmark::DoNotOptimize(set.data());
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(read_members)->Unit(benchmark::kMillisecond);
+BENCHMARK(load_tiles)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+# Script mode (cmake -P): makes the game files of content/ in a staging folder and packs it.
+# Sources: *.font.txt → .fnt, *.tileset.txt → .tessera_tileset, *.map.txt → .tessera_map;
+# README.md stays out; every other file is packed as it is.
+file(REMOVE_RECURSE "${STAGE}")
+file(MAKE_DIRECTORY "${STAGE}")
+
+function(generate kind source target)
+  get_filename_component(folder "${target}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND "${GENERATOR}" ${kind} "${source}" "${target}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "content_gen ${kind} failed on ${source}")
+  endif()
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE}" "${SOURCE}/*")
+foreach(name IN LISTS sources)
+  set(source "${SOURCE}/${name}")
+  if(name STREQUAL "README.md")
+    continue()
+  elseif(name MATCHES "^(.*)\\.font\\.txt$")
+    generate(font "${source}" "${STAGE}/${CMAKE_MATCH_1}.fnt")
+  elseif(name MATCHES "^(.*)\\.tileset\\.txt$")
+    generate(tileset "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_tileset")
+  elseif(name MATCHES "^(.*)\\.map\\.txt$")
+    generate(map "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_map")
+  else()
+    configure_file("${source}" "${STAGE}/${name}" COPYONLY)
+  endif()
+endforeach()
+configure_file("${VERA}" "${STAGE}/fonts/VeraSeBd.ttf" COPYONLY)
+
+get_filename_component(pack_folder "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${pack_folder}")
+execute_process(COMMAND "${PACKER}" --format-version=1 --xz "${STAGE}" "${OUTPUT}" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "res_pack failed on ${STAGE}")
+endif()

@@ -1,0 +1,122 @@
+#include "game/shell/data_files.h"
+#include "game/shell/font.h"
+#include "game/shell/font_cache.h"
+#include "game/shell/game_screen.h"
+#include "game/shell/sdl_system.h"
+#include "game/world/tile.h"
+#include "game/world/tile_cache.h"
+#include "game/world/tile_map.h"
+#include "game/world/tile_set.h"
+
+#include "content_art.h"
+#include "support/dummy_video.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace corvane::tessera {
+namespace {
+
+using v2 = vector<int, 2>;
+
+std::string source(const std::string& name) {
+    std::ifstream in(std::string(CORVANE_CONTENT_DIR) + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The game's own data files, as the built pack beside the game's folder holds them.
+class ContentPack : public ::testing::Test {
+protected:
+    ContentPack() {
+        open_data_files(CORVANE_GAME_DIR);
+        test::use_dummy_video();
+        sdl = std::make_unique<sdl_system>();
+    }
+
+    std::unique_ptr<sdl_system> sdl;
+};
+
+TEST_F(ContentPack, HoldsTheVersionAndTheFonts) {
+    EXPECT_EQ(get_version_string() + "\n", source("version.txt"));
+    EXPECT_EQ(data_files.read("fonts/default.fnt"), tools::font_from_art(source("fonts/default.font.txt")));
+    for (const auto& [name, size] : {std::pair<const char*, int>{"default", 8}, {"default", 16},
+                                     {"VeraSeBd.ttf", 16}, {"VeraSeBd.ttf", 10}}) {
+        const auto font = get_font(name, size);
+        ASSERT_TRUE(font) << name << " " << size;
+        EXPECT_GT(font->get_string_width("Ilsea"), 0) << name << " " << size;
+    }
+}
+
+TEST_F(ContentPack, TheTileSetAndMapLoadAndDraw) {
+    test::log_capture log;
+    const auto map = get_tile_map("meadow");
+    ASSERT_EQ(map->tile_set, get_tile_set("meadow").get());
+    EXPECT_EQ(map->get_width(), 640);
+    EXPECT_EQ(map->get_height(), 480);
+    EXPECT_EQ(map->get_code(2, 9), 0x10);
+    EXPECT_EQ(log.count(log_level::error), 0u);
+    test::game_screen screen;
+    map->draw(0, 0, 0, 0);
+    EXPECT_EQ(screen.changed(), (box<int, 2>(v2(0, 0), v2(640, 480))));
+}
+
+TEST(ContentSources, TheFontHasEveryPrintableCharacterAndTheUmlaut) {
+    const std::string font = tools::font_from_art(source("fonts/default.font.txt"));
+    ASSERT_EQ(font.size(), 2048u);
+    const auto blank = [&](int code) { return font.substr(std::size_t(code * 8), 8) == std::string(8, '\0'); };
+    EXPECT_TRUE(blank(' '));
+    for (int code = 0x21; code < 0x7F; ++code)
+        EXPECT_FALSE(blank(code)) << code;
+    EXPECT_FALSE(blank(0xF6));
+    EXPECT_TRUE(blank(0x7F));
+}
+
+TEST(ContentSources, TileSetsReadBackTheirPixelsInBothVersions) {
+    const tools::tile_set_data art = tools::tile_set_from_art(source("tilesets/meadow.tileset.txt"));
+    ASSERT_FALSE(art.images.empty());
+    for (const int version : {0, 1}) {
+        const TileSet set("meadow", tools::encode_tile_set(art, version));
+        ASSERT_EQ(set.image_count(), int(art.images.size()));
+        for (std::size_t i = 0; i < art.images.size(); ++i)
+            for (int y = 0; y < art.height; ++y)
+                for (int x = 0; x < art.width; ++x)
+                    ASSERT_EQ(set.images[i].image[v2(x, y)], art.images[i][std::size_t(x + y * art.width)])
+                        << version << " image " << i << " " << x << "," << y;
+        for (const auto& tile : art.tiles)
+            EXPECT_EQ(set.get_tile(tile.number)->frames, tile.frames);
+    }
+}
+
+TEST(ContentSources, MapsReadBackTheirCells) {
+    const tools::tile_map_data art = tools::tile_map_from_art(source("maps/meadow.map.txt"));
+    const TileMap map("meadow", tools::encode_tile_map(art), [](const std::string&) { return nullptr; });
+    ASSERT_EQ(map.cells.size(), art.cells.size());
+    for (std::size_t i = 0; i < art.cells.size(); ++i)
+        EXPECT_EQ(std::memcmp(&map.cells[i], &art.cells[i], 12), 0) << i;
+}
+
+TEST(ContentSources, BadSourcesNameTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"size 2 1\ncolour a 0xFF0000 255\nimage\nab\n", "line 4: no colour named b"},
+        {"size 2 1\nimage\n", "line 2: the grid ends early"},
+        {"tile 0 3x\n", "line 1: not a frame mark: x"},
+        {"size 0 1\n", "line 1: not a number from 1 to 1024: 0"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            tools::tile_set_from_art(text);
+            ADD_FAILURE() << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
+}
+
+} // namespace
+} // namespace corvane::tessera
