@@ -1,0 +1,129 @@
+// One update step of many walkers in a room with platforms and slopes: the pre-update, a
+// walk, the fall test, two moves and the collider query per walker. The reference does
+// the same number of box tests over a flat array; the budget is 2 ms a step for 500.
+#include "game/world/entity.h"
+#include "game/world/game.h"
+#include "game/world/level.h"
+#include "game/world/tile_map.h"
+#include "game/world/tile_set.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace corvane::tessera;
+
+constexpr int columns = 256;
+constexpr int rows = 64;
+
+class walker : public entity {
+public:
+    walker(int px, int py, int dir) : entity(px, py, -1), dir_(dir) {}
+    void draw_subpixel(const game::view&, int, int) const override {}
+    int get_width() const override { return 16; }
+    int get_height() const override { return 32; }
+    int get_corner_cutoff() const override { return 4; }
+
+    void step() {
+        preupdate();
+        if (subpixel_walk(dir_, 12) == 0)
+            dir_ ^= 4;
+        if (check_can_fall(true))
+            subpixel_move_dir(4, 24);
+        subpixel_move_dir(dir_, 4);
+        benchmark::DoNotOptimize(get_colliders());
+    }
+
+private:
+    int dir_;
+};
+
+// Floors every eight rows, a platform and a slope pair every sixteen columns.
+class room {
+public:
+    room()
+        : set_("bench", ""),
+          map_("bench", "", [](const std::string&) { return std::shared_ptr<TileSet>(); }) {
+        set_.tile_width = 32;
+        set_.tile_height = 32;
+        map_.width = columns;
+        map_.height = rows;
+        map_.cells.assign(std::size_t(columns) * rows, TileMap::cell{});
+        for (int row = 7; row < rows; row += 8)
+            for (int col = 0; col < columns; ++col) {
+                std::uint8_t bounds = 15;
+                if (col % 16 == 5)
+                    bounds = 16;
+                else if (col % 16 == 9)
+                    bounds = 32;
+                else if (col % 16 == 12)
+                    bounds = 1;
+                map_.cells[std::size_t(col + row * columns)].bounds = bounds;
+            }
+        map_.tile_set = &set_;
+        level_->map = &map_;
+        game::set_level(level_);
+    }
+    ~room() { game::set_level(nullptr); }
+
+private:
+    TileSet set_;
+    TileMap map_;
+    std::shared_ptr<Level> level_ = std::make_shared<Level>();
+};
+
+std::vector<ptr<walker>> spawn(int count) {
+    std::vector<ptr<walker>> walkers;
+    for (int i = 0; i < count; ++i) {
+        const int px = 16 + (i * 37) % (columns * 32 - 32);
+        const int py = 8 * 32 * (i % (rows / 8)) + 7 * 32 - 16;
+        ptr<walker> w(new walker(px, py, i % 2 ? 2 : 6));
+        game::add_object(w);
+        walkers.push_back(w);
+    }
+    return walkers;
+}
+
+void world_step(benchmark::State& state) {
+    const room r;
+    const auto walkers = spawn(int(state.range(0)));
+    for (auto _ : state)
+        for (const auto& w : walkers)
+            w->step();
+    game::clear_objects();
+}
+BENCHMARK(world_step)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The box tests of the queries one step makes, over a flat array with nothing else.
+void flat_box_tests(benchmark::State& state) {
+    struct box {
+        std::int32_t x0, y0, x1, y1;
+    };
+    const int count = int(state.range(0));
+    std::vector<box> boxes;
+    for (int i = 0; i < count; ++i) {
+        const int x = 8 * (16 + (i * 37) % (columns * 32 - 32));
+        const int y = 8 * (8 * 32 * (i % (rows / 8)));
+        boxes.push_back({x, y, x + 128, y + 256});
+    }
+    // Queries a walker on level ground makes per step: two walk legs, the fall test, the
+    // move and the colliders.
+    constexpr int queries = 5;
+    for (auto _ : state) {
+        int found = 0;
+        for (int q = 0; q < queries; ++q)
+            for (const box& a : boxes)
+                for (const box& b : boxes)
+                    found += a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(flat_box_tests)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,224 @@
+#include "game/world/game.h"
+
+#include "game/shell/font_cache.h"
+#include "game/shell/formatted_text.h"
+#include "game/world/entity.h"
+#include "game/world/entity_geometry.h"
+#include "game/world/level.h"
+#include "game/world/mini_map_data.h"
+#include "game/world/speech_bubble.h"
+#include "util/log.h"
+
+#include <boost/random/mersenne_twister.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace corvane::tessera {
+
+int game::hp = 0;
+int game::mhp = 0;
+int game::mp = 0;
+int game::mmp = 0;
+int game::view_x = 0;
+int game::view_y = 0;
+int game::num_bosses = 0;
+const TileMap* game::level_map = nullptr;
+mini_map_data game::mini_maps;
+std::vector<boost::shared_ptr<speech_bubble>> game::speech_bubbles;
+
+int game::last_view_x = 0;
+int game::last_view_y = 0;
+std::list<ptr<entity>> game::objects;
+std::list<ptr<entity>> game::collidable_objects;
+std::shared_ptr<Level> game::level;
+ptr<entity> game::player;
+std::string game::level_name;
+std::map<std::string, std::set<int>> game::level_flags;
+std::map<std::string, int> game::variables;
+std::set<std::pair<int, int>> game::activated_cells;
+std::string game::queued_level;
+int game::queued_entry = 0;
+std::string game::state_snapshot;
+std::string game::save_name;
+std::string game::overlay_text;
+int game::overlay_timer = 0;
+std::unique_ptr<formatted_text> game::overlay_layout;
+int game::help_hint_timer = 0;
+std::string game::area_name;
+bool game::auto_save_disabled = false;
+int game::door_counters[door_count] = {};
+bool game::game_over = false;
+int game::frame = 0;
+bool game::snapshot_requested = false;
+
+namespace {
+
+// One generator for the whole run, seeded once and never again.
+boost::random::mt11213b& generator() {
+    static boost::random::mt11213b engine(5489u);
+    return engine;
+}
+
+// Inserts before the first object of greater z, so equal z keeps the order of adding.
+void insert_by_z(std::list<ptr<entity>>& list, const ptr<entity>& object) {
+    const int z = object->get_z();
+    const auto after =
+        std::find_if(list.begin(), list.end(), [z](const ptr<entity>& o) { return o->get_z() > z; });
+    list.insert(after, object);
+}
+
+} // namespace
+
+bool game::is_running() {
+    return player && !game_over;
+}
+
+void game::end() {
+    state_snapshot.clear();
+    clear_objects();
+    player = nullptr;
+    game_over = true;
+}
+
+// Multiplied in 64 bits so that a view far out cannot overflow midway.
+game::view game::get_view(int fraction) {
+    const auto between = [fraction](int last, int now) {
+        return int(std::int64_t(last) * 256 + (((std::int64_t(now) - last) * 256 * fraction) >> 8));
+    };
+    return {between(last_view_x, view_x), between(last_view_y, view_y), frame, fraction};
+}
+
+void game::set_view(int x, int y) {
+    view_x = last_view_x = x;
+    view_y = last_view_y = y;
+}
+
+void game::move_view(int dx, int dy) {
+    view_x += dx;
+    view_y += dy;
+}
+
+int game::get_frame() {
+    return frame;
+}
+
+void game::add_object(ptr<entity> object) {
+    insert_by_z(objects, object);
+    insert_by_z(collidable_objects, object);
+}
+
+void game::clear_objects() {
+    objects.clear();
+    collidable_objects.clear();
+}
+
+std::vector<ptr<entity>> game::get_objects() {
+    std::vector<ptr<entity>> alive;
+    for (const ptr<entity>& object : objects)
+        if (object->alive)
+            alive.push_back(object);
+    return alive;
+}
+
+ptr<entity> game::get_player() {
+    return player;
+}
+
+std::vector<ptr<entity>> game::get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1) {
+    std::vector<ptr<entity>> found;
+    for (const ptr<entity>& object : collidable_objects) {
+        if (!object->alive)
+            continue;
+        const geometry::box b = geometry::box_of(*object);
+        if (b.x0 < x1 && b.x1 > x0 && b.y0 < y1 && b.y1 > y0)
+            found.push_back(object);
+    }
+    return found;
+}
+
+std::vector<ptr<entity>> game::get_collidable_objects_in(int x0, int y0, int x1, int y1) {
+    const auto units = [](int pixels) { return geometry::clamp_to_int(std::int64_t(pixels) * 8); };
+    return get_subpixel_collidable_objects_in(units(x0), units(y0), units(x1), units(y1));
+}
+
+int& game::var(const std::string& name) {
+    return variables[name];
+}
+
+bool game::get_level_flag(int i) {
+    return level_flags[level_name].count(i) != 0;
+}
+
+void game::set_level_flag(int i, bool on) {
+    std::set<int>& flags = level_flags[level_name];
+    if (on)
+        flags.insert(i);
+    else
+        flags.erase(i);
+}
+
+void game::clear_level_flags(const std::string& room) {
+    level_flags[room.empty() ? level_name : room].clear();
+}
+
+bool game::valid_door(int i) {
+    if (i >= 0 && i < door_count)
+        return true;
+    log_error("Invalid door number: %s", i);
+    return false;
+}
+
+void game::open_door(int i) {
+    if (valid_door(i))
+        door_counters[i] = door_open_steps;
+}
+
+void game::close_door(int i) {
+    if (valid_door(i))
+        door_counters[i] = 0;
+}
+
+bool game::is_door_open(int i) {
+    return i >= 0 && i < door_count && door_counters[i] > 0;
+}
+
+void game::close_all_doors() {
+    std::fill(std::begin(door_counters), std::end(door_counters), 0);
+}
+
+int game::rand(int n) {
+    const std::uint32_t r = static_cast<std::uint32_t>(generator()());
+    return static_cast<int>(n == 0 ? r : r % static_cast<std::uint32_t>(n));
+}
+
+std::shared_ptr<Level> game::get_level() {
+    return level;
+}
+
+void game::set_level(std::shared_ptr<Level> room) {
+    level = std::move(room);
+    level_map = level ? level->map : nullptr;
+}
+
+void game::queue_level(const std::string& name, int entry) {
+    queued_level = name;
+    queued_entry = entry;
+}
+
+void game::set_overlay_text(const std::string& text, int steps) {
+    overlay_text = text;
+    overlay_timer = steps;
+    overlay_layout = std::make_unique<formatted_text>(text, 600, get_font("VeraSeBd.ttf", 16));
+}
+
+void game::disable_auto_save() {
+    auto_save_disabled = true;
+}
+
+void game::enable_auto_save() {
+    auto_save_disabled = false;
+}
+
+} // namespace corvane::tessera

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "game/script/ptr.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace corvane::tessera {
+
+class entity;
+class formatted_text;
+class Inventory;
+class Level;
+class mini_map_data;
+class Sound;
+class speech_bubble;
+class TileMap;
+struct game_access;
+
+// The play state of the one game a process runs: the room, its objects, the player, the
+// game variables, room flags and doors, the view and the random generator. It lives for
+// the whole process and is not torn down between games.
+class game {
+public:
+    // What every drawing call is given: the screen's top-left in 1/256 pixel, the frame
+    // counter and how far drawing is between two update steps (0 to 256).
+    struct view {
+        int x = 0;
+        int y = 0;
+        int frame = 0;
+        int fraction = 0;
+    };
+
+    static int hp, mhp, mp, mmp;
+    static int view_x, view_y;
+    static int num_bosses;
+    static const TileMap* level_map;
+    static mini_map_data mini_maps;
+    static std::vector<boost::shared_ptr<speech_bubble>> speech_bubbles;
+
+    static bool is_running();
+    static void end();
+    static view get_view(int fraction);
+    static void set_view(int x, int y);
+    static void move_view(int dx, int dy);
+    static int get_frame();
+
+    // Keeps both lists sorted by z; an object goes after every object of equal z.
+    static void add_object(ptr<entity> object);
+    static void clear_objects();
+    static std::vector<ptr<entity>> get_objects();
+    static ptr<entity> get_player();
+    // Alive collidable objects whose box overlaps the rectangle (1/8 pixel) with positive
+    // area, in list order; touching an edge is not overlapping.
+    static std::vector<ptr<entity>> get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1);
+    // The same with the rectangle in pixels.
+    static std::vector<ptr<entity>> get_collidable_objects_in(int x0, int y0, int x1, int y1);
+
+    static int& var(const std::string& name);
+    static bool get_level_flag(int i);
+    static void set_level_flag(int i, bool on);
+    // An empty name means the current room.
+    static void clear_level_flags(const std::string& room);
+    // Doors are slots 0 to 15; another number is logged and changes nothing.
+    static void open_door(int i);
+    static void close_door(int i);
+    static bool is_door_open(int i);
+    static void close_all_doors();
+    // The generator's next 32-bit output; modulo n (both unsigned) when n is not 0.
+    static int rand(int n);
+    static Inventory& get_inventory();
+    static std::shared_ptr<Level> get_level();
+    // Makes a room current without entering it; its map becomes level_map.
+    static void set_level(std::shared_ptr<Level> room);
+    static void queue_level(const std::string& name, int entry);
+    static void set_overlay_text(const std::string& text, int steps);
+    static void disable_auto_save();
+    static void enable_auto_save();
+
+    // Stereo volumes follow the distance from the view; x and y are pixels.
+    static void play_sound_at(const boost::shared_ptr<Sound>& sound, int x, int y, int volume);
+
+private:
+    friend struct game_access;
+
+    static constexpr int door_count = 16;
+    static constexpr int door_open_steps = 32;
+
+    static bool valid_door(int i);
+
+    static int last_view_x, last_view_y;
+    static std::list<ptr<entity>> objects;
+    static std::list<ptr<entity>> collidable_objects;
+    static std::shared_ptr<Level> level;
+    static ptr<entity> player;
+    static std::string level_name;
+    static std::map<std::string, std::set<int>> level_flags;
+    static std::map<std::string, int> variables;
+    static std::set<std::pair<int, int>> activated_cells;
+    static std::string queued_level;
+    static int queued_entry;
+    static std::string state_snapshot;
+    static std::string save_name;
+    static std::string overlay_text;
+    static int overlay_timer;
+    static std::unique_ptr<formatted_text> overlay_layout;
+    static int help_hint_timer;
+    static std::string area_name;
+    static bool auto_save_disabled;
+    static int door_counters[door_count];
+    static bool game_over;
+    static int frame;
+    static bool snapshot_requested;
+};
+
+} // namespace corvane::tessera

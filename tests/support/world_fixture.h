@@ -1,0 +1,93 @@
+#pragma once
+
+#include "game/world/entity.h"
+#include "game/world/game.h"
+#include "game/world/level.h"
+#include "game/world/tile_map.h"
+#include "game/world/tile_set.h"
+#include "support/test_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace corvane::tessera {
+
+// Reaches the play state's own data, for tests that start from a known state.
+struct game_access {
+    static void reset() {
+        game::clear_objects();
+        game::set_level(nullptr);
+        game::level_name.clear();
+        game::level_flags.clear();
+        game::variables.clear();
+        game::speech_bubbles.clear();
+        game::close_all_doors();
+        game::set_view(0, 0);
+        game::player = nullptr;
+        game::state_snapshot.clear();
+        game::game_over = false;
+        game::frame = 0;
+    }
+    static void set_level_name(const std::string& name) { game::level_name = name; }
+    static void set_player(ptr<entity> p) { game::player = std::move(p); }
+    static void set_snapshot(const std::string& s) { game::state_snapshot = s; }
+    static void set_frame(int f) { game::frame = f; }
+    static std::size_t object_count() { return game::objects.size(); }
+    static std::size_t collidable_count() { return game::collidable_objects.size(); }
+    static const std::list<ptr<entity>>& objects() { return game::objects; }
+    static const std::list<ptr<entity>>& collidable_objects() { return game::collidable_objects; }
+};
+
+} // namespace corvane::tessera
+
+namespace corvane::test {
+
+// A room of 32-pixel cells built in memory; cells start empty.
+class test_room {
+public:
+    test_room(int columns, int rows)
+        : set_("cells", ""),
+          map_("room", "", [](const std::string&) { return std::shared_ptr<tessera::TileSet>(); }) {
+        set_.tile_width = 32;
+        set_.tile_height = 32;
+        map_.width = columns;
+        map_.height = rows;
+        map_.cells.assign(std::size_t(columns) * std::size_t(rows), tessera::TileMap::cell{});
+        map_.tile_set = &set_;
+        level_->map = &map_;
+    }
+
+    void set_bounds(int col, int row, int bounds) { at(col, row).bounds = std::uint8_t(bounds); }
+    void set_flags(int col, int row, int flags) { at(col, row).flags = std::uint8_t(flags); }
+    void set_room_flags(unsigned char flags) { level_->flags = flags; }
+    // Makes this the current room.
+    void enter() { tessera::game::set_level(level_); }
+
+private:
+    tessera::TileMap::cell& at(int col, int row) { return map_.cells[std::size_t(col + row * map_.width)]; }
+
+    tessera::TileSet set_;
+    tessera::TileMap map_;
+    std::shared_ptr<tessera::Level> level_ = std::make_shared<tessera::Level>();
+};
+
+// A mover of the given pixel size, anchored at its box's top-left corner, placed there in
+// 1/8 pixel.
+inline tessera::ptr<test_entity> make_mover(int w, int h, int cutoff, int left, int top) {
+    tessera::ptr<test_entity> e(new test_entity(0, 0));
+    e->set_box_size(w, h);
+    e->cutoff = cutoff;
+    e->place_box(left, top);
+    return e;
+}
+
+// Every world test starts from an empty play state and leaves one behind.
+class world_test : public ::testing::Test {
+protected:
+    world_test() { tessera::game_access::reset(); }
+    ~world_test() override { tessera::game_access::reset(); }
+};
+
+} // namespace corvane::test
