@@ -1,5 +1,8 @@
 #include "game/script/list_object.h"
 
+#include "game/script/serializable_class.h"
+#include "game/script/serializer.h"
+
 #include <boost/container/small_vector.hpp>
 
 #include <algorithm>
@@ -21,8 +24,23 @@ public:
 
 } // namespace
 
+const serializable_class<list_object> list_object_class("list_object");
+
+// The items are appended as they are read: the count is checked against the bytes left,
+// but storage is never set aside for it.
+list_object::list_object(deserializer& d) : object(d) {
+    for (int count = d.read_count(); count > 0; --count) {
+        value item;
+        d >> item;
+        items_.push_back(std::move(item));
+    }
+}
+
 void list_object::save(serializer& s) const {
     object::save(s);
+    s << static_cast<unsigned int>(items_.size());
+    for (const value& item : items_)
+        s << item;
 }
 
 value list_object::call_method(qstring name, const value_vector& args) {

@@ -1,17 +1,23 @@
 #include "game/script/object.h"
 
+#include "game/script/deserializer.h"
 #include "game/script/scripting_error.h"
+#include "game/script/serializable_class.h"
 #include "game/script/value.h"
 
 #include <boost/format.hpp>
 
-#include <stdexcept>
 #include <typeinfo>
 
 namespace corvane::tessera {
 
-void object::save(serializer&) const {
-    throw std::runtime_error("Objects cannot be saved yet");
+object::object(deserializer& d) {
+    const ptr<object> self(this);
+    d.register_object(self);
+}
+
+void object::save(serializer& s) const {
+    write_class_id(s, this);
 }
 
 value object::call_method(qstring name, const value_vector&) {

@@ -42,6 +42,9 @@ public:
     std::int32_t ref_count() const noexcept { return ref_count_; }
 
 private:
+    // A failed load leaves a tombstone whose count can never reach 0.
+    friend class deserializer;
+
     std::int32_t ref_count_ = 0;
 };
 

@@ -1,11 +1,18 @@
 #include "game/script/string_object.h"
 
 #include "game/script/scripting_error.h"
+#include "game/script/serializable_class.h"
+#include "game/script/serializer.h"
 
 namespace corvane::tessera {
 
+const serializable_class<string_object> string_object_class("string_object");
+
+string_object::string_object(deserializer& d) : object(d) { d >> text_; }
+
 void string_object::save(serializer& s) const {
     object::save(s);
+    s << text_;
 }
 
 value string_object::add(value other) const {

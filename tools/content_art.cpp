@@ -1,0 +1,276 @@
+#include "content_art.h"
+
+#include <map>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace corvane::tools {
+
+namespace {
+
+// The lines of a source with their numbers; blank lines and '#' comments are dropped,
+// except inside grids, where every line counts.
+class art_lines {
+public:
+    explicit art_lines(const std::string& text) {
+        std::istringstream in(text);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines_.push_back({number, line});
+        }
+    }
+
+    // The next line that is neither blank nor a comment; false at the end.
+    bool next_statement(std::istringstream& words) {
+        while (at_ < lines_.size()) {
+            const std::string& line = lines_[at_].second;
+            current_ = lines_[at_++].first;
+            const auto first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#')
+                continue;
+            words.clear();
+            words.str(line);
+            return true;
+        }
+        return false;
+    }
+
+    // The next n lines as they are, surrounding blanks trimmed.
+    std::vector<std::string> grid(int n) {
+        std::vector<std::string> rows;
+        for (int i = 0; i < n; ++i) {
+            if (at_ >= lines_.size())
+                fail("the grid ends early");
+            current_ = lines_[at_].first;
+            std::string row = lines_[at_++].second;
+            const auto first = row.find_first_not_of(" \t");
+            const auto last = row.find_last_not_of(" \t");
+            rows.push_back(first == std::string::npos ? "" : row.substr(first, last - first + 1));
+        }
+        return rows;
+    }
+
+    [[noreturn]] void fail(const std::string& message) const {
+        throw std::runtime_error("line " + std::to_string(current_) + ": " + message);
+    }
+
+private:
+    std::vector<std::pair<int, std::string>> lines_;
+    std::size_t at_ = 0;
+    int current_ = 0;
+};
+
+long number(art_lines& lines, std::istringstream& words, long low, long high) {
+    std::string word;
+    if (!(words >> word))
+        lines.fail("a number is missing");
+    std::size_t used = 0;
+    long v = 0;
+    try {
+        v = std::stol(word, &used, 0);
+    } catch (const std::exception&) {
+        lines.fail("not a number: " + word);
+    }
+    if (used != word.size() || v < low || v > high)
+        lines.fail("not a number from " + std::to_string(low) + " to " + std::to_string(high) + ": " + word);
+    return v;
+}
+
+std::string keyword(std::istringstream& words) {
+    std::string word;
+    words >> word;
+    return word;
+}
+
+void check_row(art_lines& lines, const std::string& row, std::size_t width) {
+    if (row.size() != width)
+        lines.fail("a row of " + std::to_string(row.size()) + " characters, not " + std::to_string(width));
+}
+
+// An image number with the frame's marks: h mirror, v mirror, r turn a quarter.
+std::uint16_t frame_value(art_lines& lines, const std::string& word) {
+    std::size_t digits = 0;
+    while (digits < word.size() && std::isdigit(static_cast<unsigned char>(word[digits])))
+        ++digits;
+    if (digits == 0 || digits > 4)
+        lines.fail("not a frame: " + word);
+    unsigned int value = unsigned(std::stoi(word.substr(0, digits)));
+    if (value > 0x1FFF)
+        lines.fail("an image number above 8191: " + word);
+    for (const char mark : word.substr(digits)) {
+        if (mark == 'h')
+            value |= 0x2000;
+        else if (mark == 'v')
+            value |= 0x4000;
+        else if (mark == 'r')
+            value |= 0x8000;
+        else
+            lines.fail("not a frame mark: " + std::string(1, mark));
+    }
+    return std::uint16_t(value);
+}
+
+} // namespace
+
+std::string font_from_art(const std::string& text) {
+    std::string font(2048, '\0');
+    art_lines lines(text);
+    std::istringstream words;
+    while (lines.next_statement(words)) {
+        if (keyword(words) != "glyph")
+            lines.fail("expected: glyph <code>");
+        const long code = number(lines, words, 0, 255);
+        const auto rows = lines.grid(8);
+        for (int y = 0; y < 8; ++y) {
+            check_row(lines, rows[std::size_t(y)], 8);
+            unsigned char bits = 0;
+            for (int x = 0; x < 8; ++x) {
+                const char c = rows[std::size_t(y)][std::size_t(x)];
+                if (c != '.' && c != '#')
+                    lines.fail("a glyph pixel is '.' or '#'");
+                if (c == '#')
+                    bits |= static_cast<unsigned char>(1 << x);
+            }
+            font[std::size_t(code * 8 + y)] = char(bits);
+        }
+    }
+    return font;
+}
+
+tile_set_data tile_set_from_art(const std::string& text) {
+    tile_set_data set;
+    std::map<char, std::uint32_t> palette;
+    art_lines lines(text);
+    std::istringstream words;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "size") {
+            set.width = int(number(lines, words, 1, 1024));
+            set.height = int(number(lines, words, 1, 1024));
+        } else if (word == "colour") {
+            // colour <char> <0xRRGGBB> <opacity 0-255>
+            std::string c;
+            words >> c;
+            if (c.size() != 1)
+                lines.fail("a colour is named by one character");
+            const auto rgb = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+            const auto opacity = std::uint32_t(number(lines, words, 0, 255));
+            palette[c[0]] = (255 - opacity) << 24 | rgb;
+        } else if (word == "image") {
+            if (set.width == 0)
+                lines.fail("an image before the size");
+            std::vector<std::uint32_t> pixels;
+            for (const std::string& row : lines.grid(set.height)) {
+                check_row(lines, row, std::size_t(set.width));
+                for (const char c : row) {
+                    const auto found = palette.find(c);
+                    if (found == palette.end())
+                        lines.fail("no colour named " + std::string(1, c));
+                    pixels.push_back(found->second);
+                }
+            }
+            set.images.push_back(std::move(pixels));
+        } else if (word == "tile") {
+            tile_set_data::tile t;
+            t.number = int(number(lines, words, 0, 0xFFFF));
+            std::string frame;
+            while (words >> frame)
+                t.frames.push_back(frame_value(lines, frame));
+            set.tiles.push_back(std::move(t));
+        } else {
+            lines.fail("unknown entry: " + word);
+        }
+    }
+    return set;
+}
+
+tile_map_data tile_map_from_art(const std::string& text) {
+    tile_map_data map;
+    std::map<char, std::uint16_t> legend{{'.', 0}};
+    const std::map<std::string, std::size_t> byte_grids{{"code", 0}, {"bounds", 1}, {"flags", 2}, {"back", 3}};
+    art_lines lines(text);
+    std::istringstream words;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "tileset") {
+            words >> map.tile_set;
+        } else if (word == "size") {
+            map.width = int(number(lines, words, 1, 4096));
+            map.height = int(number(lines, words, 1, 4096));
+            map.cells.assign(std::size_t(map.width * map.height), map_cell());
+        } else if (word == "legend") {
+            // legend <char> <tile number>
+            std::string c;
+            words >> c;
+            if (c.size() != 1)
+                lines.fail("a legend entry is one character");
+            legend[c[0]] = std::uint16_t(number(lines, words, 0, 0xFFFE) + 1);
+        } else if (word == "layer" || byte_grids.count(word)) {
+            if (map.cells.empty())
+                lines.fail("a grid before the size");
+            const long layer = word == "layer" ? number(lines, words, 0, 3) : 0;
+            const auto rows = lines.grid(map.height);
+            for (int y = 0; y < map.height; ++y) {
+                const std::string& row = rows[std::size_t(y)];
+                check_row(lines, row, std::size_t(map.width));
+                for (int x = 0; x < map.width; ++x) {
+                    map_cell& cell = map.cells[std::size_t(x + y * map.width)];
+                    const char c = row[std::size_t(x)];
+                    if (word == "layer") {
+                        const auto found = legend.find(c);
+                        if (found == legend.end())
+                            lines.fail("no legend entry for " + std::string(1, c));
+                        cell.layers[layer] = found->second;
+                        continue;
+                    }
+                    // One hexadecimal digit per cell; '.' is 0.
+                    const int v = c == '.' ? 0 : std::isxdigit(static_cast<unsigned char>(c))
+                                                     ? std::stoi(std::string(1, c), nullptr, 16)
+                                                     : -1;
+                    if (v < 0)
+                        lines.fail("a cell byte is a hexadecimal digit or '.'");
+                    std::uint8_t* bytes[] = {&cell.code, &cell.bounds, &cell.flags, &cell.back_count};
+                    *bytes[byte_grids.at(word)] = std::uint8_t(v);
+                }
+            }
+        } else if (word == "codes") {
+            // codes <x> <y> <byte>: codes above 15 need more than one digit.
+            const long x = number(lines, words, 0, map.width - 1);
+            const long y = number(lines, words, 0, map.height - 1);
+            map.cells[std::size_t(x + y * map.width)].code = std::uint8_t(number(lines, words, 0, 255));
+        } else {
+            lines.fail("unknown entry: " + word);
+        }
+    }
+    if (map.tile_set.empty() || map.cells.empty())
+        lines.fail("a map needs a tileset and a size");
+    return map;
+}
+
+tile_set_data generated_tile_set(int count, int size, unsigned int seed) {
+    std::mt19937 random(seed);
+    tile_set_data set;
+    set.width = size;
+    set.height = size;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t base = random() & 0xFFFFFF;
+        const int radius = size / 4 + int(random() % unsigned(size / 4 + 1));
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int dx = x - size / 2, dy = y - size / 2;
+                const bool inside = dx * dx + dy * dy <= radius * radius;
+                const std::uint32_t shade = std::uint32_t((x ^ y) & 0x1F) * 0x010101;
+                pixels.push_back(inside ? ((base + shade) & 0xFFFFFF) : 0xFF000000);
+            }
+        set.images.push_back(std::move(pixels));
+        set.tiles.push_back({i, {std::uint16_t(i + 1), std::uint16_t(((i + 1) % count + 1) | 0x2000)}, 0});
+    }
+    return set;
+}
+
+} // namespace corvane::tools

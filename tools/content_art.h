@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tile_file_writer.h"
+
+#include <string>
+
+namespace corvane::tools {
+
+// Readers of the text sources under content/. Each throws std::runtime_error naming the
+// line of a source that does not fit its format (formats: content/README.md).
+
+// 8 rows of '.' and '#' per glyph code → the 2048 bytes of an 8x8 font, one byte per row,
+// bit 0 the leftmost pixel.
+std::string font_from_art(const std::string& text);
+
+tile_set_data tile_set_from_art(const std::string& text);
+tile_map_data tile_map_from_art(const std::string& text);
+
+// A set drawn by code: count images of size x size pixels from a fixed seed, tile i
+// animating images i + 1 and the next, alternately mirrored.
+tile_set_data generated_tile_set(int count, int size, unsigned int seed);
+
+} // namespace corvane::tools
