@@ -104,7 +104,8 @@ StoryBoxMenu::StoryBoxMenu(const std::string& text, const boost::container::vect
 
 void StoryBoxMenu::draw(int x, int y) const {
     StoryBox::draw(x, y);
-    if (phase != typing)
+    // A box skipped while typing closes without ever showing its choices.
+    if (phase != typing && !skipped)
         choices.draw(x, y + text.get_height());
 }
 
