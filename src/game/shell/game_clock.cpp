@@ -18,8 +18,9 @@ std::function<unsigned int()>& flags_source() {
 }
 
 unsigned int display_flags() {
+    // Without a window there is nothing to wait for.
     const brightloom::display* const window = brightloom::display::get_ptr();
-    return window ? window->get_state_flags() : 0;
+    return window ? window->get_state_flags() : brightloom::display::shown | brightloom::display::input_focus;
 }
 
 } // namespace

@@ -10,7 +10,8 @@ namespace corvane::tessera {
 namespace game_clock {
 
 std::uint32_t ticks();
-// The display's state flags (brightloom::display::state_flags); 0 without a display.
+// The display's state flags (brightloom::display::state_flags); shown and focused
+// without a display.
 unsigned int window_flags();
 // Shown, not minimised and with keyboard focus.
 bool window_active();
