@@ -3,6 +3,7 @@
 #include "brightloom/display.h"
 #include "brightloom/exception.h"
 #include "brightloom/window.h"
+#include "game/shell/window_interaction.h"
 #include "util/log.h"
 
 #include <algorithm>
@@ -101,6 +102,10 @@ void capture_screenshot() {}
 
 std::string get_details() {
     return {};
+}
+
+void show_details() {
+    pulldown_text_box(get_details());
 }
 
 int get_scale() {

@@ -39,6 +39,8 @@ void show_back_buffer();
 void restore();
 void capture_screenshot();
 std::string get_details();
+// Shows the details in a pull-down text box.
+void show_details();
 // The scale the driver was opened with; 1 without an open display.
 int get_scale();
 brightloom::render_context get_render_context();

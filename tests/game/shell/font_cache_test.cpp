@@ -8,6 +8,7 @@
 #include "util/exception.h"
 #include "util/test_fonts.h"
 
+#include "game/shell/font_archive.h"
 #include "game/shell/font_fixtures.h"
 #include "support/dummy_video.h"
 #include "support/log_capture.h"
@@ -28,23 +29,7 @@ namespace {
 
 using v2 = vector<int, 2>;
 
-// A resource archive of font files, packed by the archive tool and added to data_files.
-class font_archive {
-public:
-    explicit font_archive(const std::map<std::string, std::string>& files) {
-        for (const auto& [name, data] : files)
-            folder.put("in/fonts/" + name, data);
-        const std::string command =
-            std::string(CORVANE_TOOLS_DIR) + "/res_pack " + folder.quoted("in") + " " + folder.quoted("fonts.res");
-        if (!test::run(command) || !data_files.add_res_archive(file()))
-            throw std::runtime_error("cannot pack " + file());
-    }
-
-    std::string file() const { return folder.at("fonts.res"); }
-
-private:
-    test::temp_folder folder;
-};
+using test::font_archive;
 
 // The fonts every test here may load; each ctest run is a process of its own.
 const font_archive& game_fonts() {

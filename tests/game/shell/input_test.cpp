@@ -31,6 +31,8 @@ namespace {
 class recording_interaction : public Interaction {
 public:
     void handle_key(int character, int key) override { keys.emplace_back(character, key); }
+    void draw() const override {}
+    int update() override { return 0; }
 
     std::vector<std::pair<int, int>> keys;
 };
