@@ -15,6 +15,8 @@
 #include "it_writer.h"
 
 #include <SDL_audio.h>
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <libopenmpt/libopenmpt.hpp>
 #include <opusfile.h>
@@ -212,16 +214,9 @@ void register_all() {
     benchmark::RegisterBenchmark("module_bare", module_bare)->Unit(benchmark::kMillisecond);
 }
 
-// Keeps each run's time (with repetitions, the median) to print the ratios at the end.
-class ratio_reporter : public benchmark::ConsoleReporter {
+// Prints the ratios of real times at the end.
+class ratio_reporter : public median_reporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedRealTime() * multiplier(run.time_unit);
-    }
-
     void print_ratios() const {
         std::printf("\nRatios (ours / theirs in time; below 1 is faster)\n");
         for (int count : {1, 8, 32})
@@ -235,28 +230,13 @@ public:
     }
 
 private:
-    static double multiplier(benchmark::TimeUnit unit) {
-        switch (unit) {
-        case benchmark::kSecond:
-            return 1e9;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        default:
-            return 1;
-        }
-    }
-
     void ratio(const std::string& ours, const std::string& theirs, const char* goal) const {
-        const auto a = times.find(ours), b = times.find(theirs);
-        if (a == times.end() || b == times.end())
+        const auto a = find(ours), b = find(theirs);
+        if (!a || !b)
             return;
         std::printf("  %-24s / %-24s %6.3f  (%10.0f / %10.0f ns)  %s\n", ours.c_str(), theirs.c_str(),
-                    a->second / b->second, a->second, b->second, goal);
+                    a->real_ns / b->real_ns, a->real_ns, b->real_ns, goal);
     }
-
-    std::map<std::string, double> times;
 };
 
 } // namespace

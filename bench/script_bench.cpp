@@ -6,6 +6,8 @@
 #include "game/script/lexer.h"
 #include "game/script/list_object.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -147,30 +149,18 @@ void check_same_results() {
     }
 }
 
-class ratio_reporter : public benchmark::ConsoleReporter {
+// Prints processor-time ratios at the end: the machine may be shared while this runs.
+class ratio_reporter : public median_reporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            // Processor time: the machine may be shared while this runs.
-            times[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
-
     void print_ratios() const {
         std::printf("\nProcessor-time ratios (ours / Lua 5.4; goal <= 3)\n");
         for (const char* work : {"for_in_sum", "host_calls", "short_runs"}) {
-            const auto ours = times.find(std::string("script/") + work);
-            const auto theirs = times.find(std::string("lua/") + work);
-            if (ours != times.end() && theirs != times.end())
-                std::printf("  %-12s %6.2f\n", work, ours->second / theirs->second);
+            const auto ours = find(std::string("script/") + work);
+            const auto theirs = find(std::string("lua/") + work);
+            if (ours && theirs)
+                std::printf("  %-12s %6.2f\n", work, ours->cpu_ns / theirs->cpu_ns);
         }
     }
-
-private:
-    std::map<std::string, double> times;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "game/shell/formatted_text.h"
 #include "game/shell/small_font.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/make_shared.hpp>
 
@@ -105,30 +107,20 @@ void formatted_text_draw(benchmark::State& state) {
 }
 BENCHMARK(formatted_text_draw)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's real and CPU time (medians with repetitions) to print the ratios at the
-// end; on a busy machine the CPU time is the steadier measure.
-class ratio_reporter : public benchmark::ConsoleReporter {
+// Prints the ratios at the end in real and CPU time; on a busy machine the CPU time is the
+// steadier measure.
+class ratio_reporter : public median_reporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                times[run.run_name.str()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-    }
-
     void print_ratios() const {
         std::printf("\nRatios to the direct draws (real time, CPU time; goal <= 1.5)\n");
-        const auto direct = times.find("direct_glyphs");
-        if (direct == times.end())
+        const auto direct = find("direct_glyphs");
+        if (!direct)
             return;
         for (const char* name : {"draw_string", "formatted_text_draw"})
-            if (const auto ours = times.find(name); ours != times.end())
-                std::printf("  %-22s %5.2f %5.2f\n", name, ours->second.first / direct->second.first,
-                            ours->second.second / direct->second.second);
+            if (const auto ours = find(name))
+                std::printf("  %-22s %5.2f %5.2f\n", name, ours->real_ns / direct->real_ns,
+                            ours->cpu_ns / direct->cpu_ns);
     }
-
-private:
-    std::map<std::string, std::pair<double, double>> times;
 };
 
 } // namespace
