@@ -62,7 +62,7 @@ TEST_F(SoundSystemTest, BothOffOpensNoDeviceYetMusicOnStartsTheRecordedSong) {
 }
 
 TEST_F(SoundSystemTest, AnySettingButOffMeansOn) {
-    const std::pair<const char*, bool> cases[] = {{"", true}, {"on", true}, {"yes", true},
+    const std::pair<const char*, bool> cases[] = {{"", true},    {"on", true},   {"yes", true},
                                                   {"OFF", true}, {"off ", true}, {"off", false}};
     for (const auto& [value, on] : cases) {
         SCOPED_TRACE(value);
@@ -99,8 +99,7 @@ TEST(SoundSystemFresh, NoAudioSectionPlaysBoth) {
 
 TEST_F(SoundSystemTest, TheMenuShowsAndWritesEachSwitchAtOnce) {
     build("on", "on");
-    EXPECT_EQ(sound_menu_items(),
-              (boost::container::vector<std::string>{"Sound effects: on", "Music: on"}));
+    EXPECT_EQ(sound_menu_items(), (boost::container::vector<std::string>{"Sound effects: on", "Music: on"}));
     switch_sound_effects();
     EXPECT_EQ(sound_menu_items()[0], "Sound effects: off");
     EXPECT_NE(settings_text().find("[audio]\neffects=off\nmusic=on\n"), std::string::npos);
@@ -108,8 +107,7 @@ TEST_F(SoundSystemTest, TheMenuShowsAndWritesEachSwitchAtOnce) {
     EXPECT_EQ(sound_menu_items()[1], "Music: off");
     EXPECT_NE(settings_text().find("[audio]\neffects=off\nmusic=off\n"), std::string::npos);
     switch_sound_effects();
-    EXPECT_EQ(sound_menu_items(),
-              (boost::container::vector<std::string>{"Sound effects: on", "Music: off"}));
+    EXPECT_EQ(sound_menu_items(), (boost::container::vector<std::string>{"Sound effects: on", "Music: off"}));
 }
 
 TEST_F(SoundSystemTest, SwitchingTheLastSettingOffClosesTheDeviceAndOnReopensIt) {
@@ -142,8 +140,9 @@ TEST_F(SoundSystemTest, ShuttingDownLogsAndClosesTheDevice) {
     const audio::stream_ptr song = music_stream;
     const corvane::test::log_capture log;
     system_.reset();
-    EXPECT_EQ(log.texts(log_level::error),
-              (std::vector<std::string>{"Shutting down sound system...", "Sound system successfully shut down."}));
+    EXPECT_EQ(
+        log.texts(log_level::error),
+        (std::vector<std::string>{"Shutting down sound system...", "Sound system successfully shut down."}));
     EXPECT_FALSE(audio_device.backend);
     EXPECT_FALSE(music_stream);
     EXPECT_TRUE(song->is_stopped());
@@ -152,8 +151,9 @@ TEST_F(SoundSystemTest, ShuttingDownLogsAndClosesTheDevice) {
 TEST_F(SoundSystemTest, TheOpusTestReadsAndDecodesTheStepEffect) {
     const corvane::test::log_capture log;
     run_opus_test();
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"Running opus test, stage 1...", "Running opus test, stage 2...",
-                                                     "Running opus test, stage 3...", "Finished running opus test."}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"Running opus test, stage 1...", "Running opus test, stage 2...",
+                                        "Running opus test, stage 3...", "Finished running opus test."}));
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(SoundTest, AnEffectTwiceGivesTwoStreamsOverOneSample) {
 }
 
 TEST(VolumeGain, MapsVolumesOntoGainsAfterClamping) {
-    const std::pair<int, int> cases[] = {{255, 256}, {128, 128}, {1, 1},     {0, 0},
+    const std::pair<int, int> cases[] = {{255, 256}, {128, 128}, {1, 1},         {0, 0},
                                          {300, 256}, {-5, 0},    {INT_MAX, 256}, {INT_MIN, 0}};
     for (const auto& [volume, gain] : cases) {
         SCOPED_TRACE(volume);
@@ -146,8 +146,9 @@ TEST_F(SoundTest, AMissingOrDamagedFileIsLoggedOnceAndSkipped) {
             c.sound->play(255, 255);
             const std::vector<std::string> errors = log.texts(log_level::error);
             // The decoder may add a line of its own; ours names the sound.
-            EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                                    [&](const std::string& line) { return line.find(c.named) != std::string::npos; }),
+            EXPECT_EQ(std::count_if(
+                          errors.begin(), errors.end(),
+                          [&](const std::string& line) { return line.find(c.named) != std::string::npos; }),
                       1);
         }
         const corvane::test::log_capture later;

@@ -9,9 +9,9 @@
 #include "game/sound/sound_state.h"
 
 #include "it_writer.h"
+#include "support/sdl_audio.h"
 #include "support/temp_folder.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,18 +78,7 @@ inline void use_test_media() {
     data_files.add_dir_archive(media.folder());
 }
 
-// SDL's audio part on the named driver while the object lives.
-class sdl_audio {
-public:
-    explicit sdl_audio(const char* driver) {
-        setenv("SDL_AUDIODRIVER", driver, 1);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
-    }
-    ~sdl_audio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
-    sdl_audio(const sdl_audio&) = delete;
-    sdl_audio& operator=(const sdl_audio&) = delete;
-};
+using corvane::test::sdl_audio;
 
 // Starts every test with no song, no device, an unpaused flag and the given switches.
 inline void reset_sound(bool effects, bool songs) {
