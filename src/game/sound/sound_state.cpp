@@ -24,4 +24,20 @@ void reopen_audio_device() {
     audio_device.open(audio::device_settings{});
 }
 
+void pause_audio_device() {
+    if (audio_device.paused)
+        return;
+    audio_device.paused = true;
+    if (audio_device.backend)
+        audio_device.backend->pause(true);
+}
+
+void unpause_audio_device() {
+    if (!audio_device.paused)
+        return;
+    audio_device.paused = false;
+    if (audio_device.backend)
+        audio_device.backend->pause(false);
+}
+
 } // namespace corvane::tessera

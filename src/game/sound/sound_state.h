@@ -29,5 +29,9 @@ extern bool music_enabled;
 void close_audio_device();
 // Closes the device and opens it again; a failure is logged and leaves it closed.
 void reopen_audio_device();
+// Pause or resume the whole device; each does nothing when the device already is in that
+// state. The flag outlives the device, so a device opened while paused starts paused.
+void pause_audio_device();
+void unpause_audio_device();
 
 } // namespace corvane::tessera

@@ -9,7 +9,16 @@
 
 namespace corvane::tessera {
 
+void device_sound_control::pause() {
+    pause_audio_device();
+}
+
+void device_sound_control::unpause() {
+    unpause_audio_device();
+}
+
 sound_system::sound_system() {
+    set_sound_control(&control_);
     read_sound_settings();
     if (sound_effects_enabled || music_enabled)
         reopen_audio_device();
@@ -18,26 +27,9 @@ sound_system::sound_system() {
 sound_system::~sound_system() {
     log_error("Shutting down sound system...");
     close_audio_device();
+    set_sound_control(nullptr);
     log_error("Sound system successfully shut down.");
 }
-
-void pause_sounds() {
-    if (audio_device.paused)
-        return;
-    audio_device.paused = true;
-    if (audio_device.backend)
-        audio_device.backend->pause(true);
-}
-
-void unpause_sounds() {
-    if (!audio_device.paused)
-        return;
-    audio_device.paused = false;
-    if (audio_device.backend)
-        audio_device.backend->pause(false);
-}
-
-void update_sound() {}
 
 void run_opus_test() {
     log_debug("Running opus test, stage 1...");

@@ -36,7 +36,7 @@ TEST(SoundOnDisk, AnEffectAtFullVolumeComesOutAsItsDecodedSamples) {
     {
         const test::sdl_audio sdl("disk");
         // Opened paused: the output writes silence at full speed while it runs.
-        pause_sounds();
+        pause_audio_device();
         std::optional<sound_system> system;
         system.emplace();
         ASSERT_TRUE(audio_device.backend);

@@ -46,6 +46,21 @@ protected:
     std::optional<sound_system> system_;
 };
 
+TEST_F(SoundSystemTest, TheLoopsHooksReachTheDeviceOnlyWhileTheSoundSystemLives) {
+    build("on", "off");
+    ASSERT_TRUE(audio_device.backend);
+    pause_sounds();
+    EXPECT_TRUE(audio_device.paused);
+    unpause_sounds();
+    EXPECT_FALSE(audio_device.paused);
+    {
+        const corvane::test::log_capture quiet;
+        system_.reset();
+    }
+    pause_sounds();
+    EXPECT_FALSE(audio_device.paused);
+}
+
 TEST_F(SoundSystemTest, BothOffOpensNoDeviceYetMusicOnStartsTheRecordedSong) {
     build("off", "off");
     EXPECT_FALSE(audio_device.backend);

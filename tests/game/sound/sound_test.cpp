@@ -171,20 +171,20 @@ TEST_F(SoundTest, AFailingSongStillStopsTheOldOneAndBecomesCurrent) {
 }
 
 TEST_F(SoundTest, PausingAndResumingReachTheBackendOnce) {
-    pause_sounds();
-    pause_sounds();
+    pause_audio_device();
+    pause_audio_device();
     EXPECT_TRUE(audio_device.paused);
-    unpause_sounds();
-    unpause_sounds();
+    unpause_audio_device();
+    unpause_audio_device();
     EXPECT_FALSE(audio_device.paused);
     EXPECT_EQ(backend->pauses, (std::vector<bool>{true, false}));
 }
 
 TEST(SoundWithoutDevice, PausingKeepsTheFlagForTheNextDevice) {
     test::reset_sound(false, false);
-    pause_sounds();
+    pause_audio_device();
     EXPECT_TRUE(audio_device.paused);
-    unpause_sounds();
+    unpause_audio_device();
     EXPECT_FALSE(audio_device.paused);
 }
 
