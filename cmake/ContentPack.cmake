@@ -1,6 +1,7 @@
-# The content pack: the sources under content/ made into game files by content_gen, text
-# files taken as they are, the outline font copied from its Debian package, all packed by
-# res_pack into res/res00 of the game's folder. Run again when a source or tool changes.
+# The content pack: the sources under content/ made into game files by content_gen, sox
+# and opusenc (sound effects) and it_make (songs), text files taken as they are, the
+# outline font copied from its Debian package, all packed by res_pack into res/res00 of
+# the game's folder. Run again when a source or tool changes.
 
 set(CORVANE_VERA_FONT "/usr/share/fonts/truetype/ttf-bitstream-vera/VeraSeBd.ttf"
   CACHE FILEPATH "Bitstream Vera Serif Bold, packed as fonts/VeraSeBd.ttf")
@@ -22,10 +23,13 @@ add_custom_command(
     "-DSTAGE=${PROJECT_BINARY_DIR}/content_stage"
     "-DGENERATOR=$<TARGET_FILE:content_gen>"
     "-DPACKER=$<TARGET_FILE:res_pack>"
+    "-DSONG_WRITER=$<TARGET_FILE:it_make>"
+    "-DSOX=${SOX_PROGRAM}"
+    "-DOPUSENC=${OPUSENC_PROGRAM}"
     "-DVERA=${CORVANE_VERA_FONT}"
     "-DOUTPUT=${CORVANE_CONTENT_PACK}"
     -P "${PROJECT_SOURCE_DIR}/cmake/StageContent.cmake"
-  DEPENDS ${content_sources} content_gen res_pack "${PROJECT_SOURCE_DIR}/cmake/StageContent.cmake"
+  DEPENDS ${content_sources} content_gen res_pack it_make "${PROJECT_SOURCE_DIR}/cmake/StageContent.cmake"
   COMMENT "Packing content/ into ${CORVANE_CONTENT_PACK}"
   VERBATIM)
 add_custom_target(content_pack ALL DEPENDS "${CORVANE_CONTENT_PACK}")

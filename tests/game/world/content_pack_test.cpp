@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -78,19 +79,39 @@ TEST(ContentSources, TheFontHasEveryPrintableCharacterAndTheUmlaut) {
 }
 
 TEST(ContentSources, TileSetsReadBackTheirPixelsInBothVersions) {
-    const tools::tile_set_data art = tools::tile_set_from_art(source("tilesets/meadow.tileset.txt"));
-    ASSERT_FALSE(art.images.empty());
-    for (const int version : {0, 1}) {
-        const TileSet set("meadow", tools::encode_tile_set(art, version));
-        ASSERT_EQ(set.image_count(), int(art.images.size()));
-        for (std::size_t i = 0; i < art.images.size(); ++i)
-            for (int y = 0; y < art.height; ++y)
-                for (int x = 0; x < art.width; ++x)
-                    ASSERT_EQ(set.images[i].image[v2(x, y)], art.images[i][std::size_t(x + y * art.width)])
-                        << version << " image " << i << " " << x << "," << y;
-        for (const auto& tile : art.tiles)
-            EXPECT_EQ(set.get_tile(tile.number)->frames, tile.frames);
+    for (const std::string name : {"meadow", "border", "misc16x16"}) {
+        SCOPED_TRACE(name);
+        const tools::tile_set_data art = tools::tile_set_from_art(source("tilesets/" + name + ".tileset.txt"));
+        ASSERT_FALSE(art.images.empty());
+        for (const int version : {0, 1}) {
+            const TileSet set(name, tools::encode_tile_set(art, version));
+            ASSERT_EQ(set.image_count(), int(art.images.size()));
+            for (std::size_t i = 0; i < art.images.size(); ++i)
+                for (int y = 0; y < art.height; ++y)
+                    for (int x = 0; x < art.width; ++x)
+                        ASSERT_EQ(set.images[i].image[v2(x, y)], art.images[i][std::size_t(x + y * art.width)])
+                            << version << " image " << i << " " << x << "," << y;
+            for (const auto& tile : art.tiles)
+                EXPECT_EQ(set.get_tile(tile.number)->frames, tile.frames);
+        }
     }
+}
+
+TEST(ContentSources, TheFramesAndTheCursorHaveTheirSizesAndFrames) {
+    const tools::tile_set_data border = tools::tile_set_from_art(source("tilesets/border.tileset.txt"));
+    EXPECT_EQ(border.width, 8);
+    EXPECT_EQ(border.height, 8);
+    ASSERT_EQ(border.tiles.size(), 2u);
+    for (int tile = 0; tile < 2; ++tile) {
+        EXPECT_EQ(border.tiles[std::size_t(tile)].number, tile);
+        EXPECT_EQ(border.tiles[std::size_t(tile)].frames.size(), 6u);
+    }
+    const tools::tile_set_data misc = tools::tile_set_from_art(source("tilesets/misc16x16.tileset.txt"));
+    EXPECT_EQ(misc.width, 16);
+    EXPECT_EQ(misc.height, 16);
+    const auto cursor = std::find_if(misc.tiles.begin(), misc.tiles.end(), [](const auto& t) { return t.number == 1; });
+    ASSERT_NE(cursor, misc.tiles.end());
+    EXPECT_GT(cursor->frames.size(), 1u);
 }
 
 TEST(ContentSources, MapsReadBackTheirCells) {
