@@ -64,6 +64,10 @@ private:
     char current() const { return text_[pos_]; }
     char next() const { return text_[pos_ + 1]; }
     void step();
+    // Moves the cursor to last over bytes that each take one column (no line break, tab or CR).
+    void advance_plain(std::size_t last);
+    // The end of the bytes from the cursor that a string of quote q takes as they are.
+    std::size_t plain_run_end(char q) const;
 
     void skip();
     void lex_word();
@@ -105,6 +109,22 @@ void lexer::step() {
     ++pos_;
 }
 
+void lexer::advance_plain(std::size_t last) {
+    here_.column += static_cast<int>(last - pos_);
+    pos_ = last;
+}
+
+std::size_t lexer::plain_run_end(char q) const {
+    std::size_t last = pos_;
+    while (last < text_.size()) {
+        const char c = text_[last];
+        if (c == q || c == '\\' || c == '\n' || c == '\r' || c == '\t')
+            break;
+        ++last;
+    }
+    return last;
+}
+
 std::string lexer::prefix(log_level level, const position& at) const {
     const char* pattern = level == log_level::warning ? "Lexer warning in file \"%s\" at line %s, column %s"
                                                       : "Lexer error in file \"%s\" at line %s, column %s";
@@ -139,7 +159,10 @@ void lexer::skip() {
     while (!at_end()) {
         const char c = current();
         if (c == ' ') {
-            step();
+            std::size_t last = pos_ + 1;
+            while (last < text_.size() && text_[last] == ' ')
+                ++last;
+            advance_plain(last);
         } else if (c == '/' && has_next() && next() == '*') {
             step();
             step();
@@ -168,15 +191,16 @@ void lexer::lex_word() {
     const position start = here_;
     const std::size_t first = pos_;
     const bool number = is_digit(current());
-    step();
-    while (!at_end()) {
-        const char c = current();
+    std::size_t last = first + 1;
+    while (last < text_.size()) {
+        const char c = text_[last];
         const bool more =
-            is_word_char(c) || (number && (c == '.' || ((c == '+' || c == '-') && text_[pos_ - 1] == 'e')));
+            is_word_char(c) || (number && (c == '.' || ((c == '+' || c == '-') && text_[last - 1] == 'e')));
         if (!more)
             break;
-        step();
+        ++last;
     }
+    advance_plain(last);
     add(start, token::word, std::string_view(text_).substr(first, pos_ - first));
 }
 
@@ -252,8 +276,14 @@ void lexer::lex_string() {
             continue;
         }
         if (c != '\\') {
-            text += c;
-            step();
+            const std::size_t last = plain_run_end(q);
+            if (last == pos_) {
+                text += c;
+                step();
+            } else {
+                text.append(text_, pos_, last - pos_);
+                advance_plain(last);
+            }
             continue;
         }
         step();
