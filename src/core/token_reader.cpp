@@ -26,6 +26,9 @@ enum char_class : unsigned char {
     doubling = 4,
     // A symbol that may take "=" after it, as in "<=".
     takes_equals = 8,
+    // Where a run of a string's bytes taken as they are ends, by quote.
+    ends_double_quoted = 16,
+    ends_single_quoted = 32,
 };
 
 constexpr std::array<unsigned char, 256> char_classes = [] {
@@ -41,10 +44,12 @@ constexpr std::array<unsigned char, 256> char_classes = [] {
     mark("!%&()*+,-./:;<=>?@[]^{|}~", symbol_char);
     mark("&*+-:<>?|", doubling);
     mark("!%&*+-/:<=>^|", takes_equals);
+    mark("\"\\\n\r\t", ends_double_quoted);
+    mark("'\\\n\r\t", ends_single_quoted);
     return classes;
 }();
 
-bool has(char c, char_class wanted) {
+bool has(char c, unsigned char wanted) {
     return (char_classes[static_cast<unsigned char>(c)] & wanted) != 0;
 }
 
@@ -82,13 +87,10 @@ void token_reader::advance_plain(std::size_t last) {
 }
 
 std::size_t token_reader::plain_run_end(char q) const {
+    const unsigned char stop = q == '"' ? ends_double_quoted : ends_single_quoted;
     std::size_t last = pos_;
-    while (last < text_.size()) {
-        const char c = text_[last];
-        if (c == q || c == '\\' || c == '\n' || c == '\r' || c == '\t')
-            break;
+    while (last < text_.size() && !has(text_[last], stop))
         ++last;
-    }
     return last;
 }
 
@@ -118,7 +120,9 @@ void token_reader::skip() {
                 ++last;
             advance_plain(last);
         } else if (c == '\n') {
-            step();
+            ++here_.line;
+            here_.column = 1;
+            ++pos_;
         } else if (c == '/' && has_next() && next_char() == '*') {
             step();
             step();

@@ -125,6 +125,8 @@ void json_decoder::skip_separator() {
 element_type json_decoder::get_element_type() const {
     if (at_end_)
         return element_type::end;
+    if (plain_length_ != 0)
+        return element_type::integer;
     const lexeme& t = current_;
     bool maybe_integer = false;
     if (t.type == token::symbol) {
