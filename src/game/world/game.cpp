@@ -126,13 +126,20 @@ ptr<entity> game::get_player() {
     return player;
 }
 
-std::vector<ptr<entity>> game::get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1) {
+std::vector<ptr<entity>> game::get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1,
+                                                                  object_filter keep) {
     std::vector<ptr<entity>> found;
     for (const ptr<entity>& object : collidable_objects) {
-        if (!object->alive)
+        const entity& e = *object;
+        if (!e.alive || (keep && !keep(e)))
             continue;
-        const geometry::box b = geometry::box_of(*object);
-        if (b.x0 < x1 && b.x1 > x0 && b.y0 < y1 && b.y1 > y0)
+        // Across first: most objects of a room lie beside the rectangle, and their height
+        // getters then need not run.
+        const geometry::span across = geometry::x_span_of(e);
+        if (across.from >= x1 || across.to <= x0)
+            continue;
+        const geometry::span down = geometry::y_span_of(e);
+        if (down.from < y1 && down.to > y0)
             found.push_back(object);
     }
     return found;

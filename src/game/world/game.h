@@ -58,9 +58,13 @@ public:
     static void clear_objects();
     static std::vector<ptr<entity>> get_objects();
     static ptr<entity> get_player();
+    // Which objects a query keeps; a null filter keeps all.
+    using object_filter = bool (*)(const entity&);
     // Alive collidable objects whose box overlaps the rectangle (1/8 pixel) with positive
-    // area, in list order; touching an edge is not overlapping.
-    static std::vector<ptr<entity>> get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1);
+    // area, in list order; touching an edge is not overlapping. The filter is asked before
+    // the box is measured, so a cheap test spares the size getters of the objects it drops.
+    static std::vector<ptr<entity>> get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1,
+                                                                       object_filter keep = nullptr);
     // The same with the rectangle in pixels.
     static std::vector<ptr<entity>> get_collidable_objects_in(int x0, int y0, int x1, int y1);
 
