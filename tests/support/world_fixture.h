@@ -67,7 +67,6 @@ public:
     void set_room_flags(unsigned char flags) { level_->flags = flags; }
     // Makes this the current room.
     void enter() { tessera::game::set_level(level_); }
-    tessera::Level& level() { return *level_; }
 
 private:
     tessera::TileMap::cell& at(int col, int row) { return map_.cells[std::size_t(col + row * map_.width)]; }
