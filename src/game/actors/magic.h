@@ -2,7 +2,7 @@
 
 namespace corvane::tessera {
 
-// Kept for the callers of the old magic effects; both do nothing.
+// Hooks for magic effects that draw and make nothing.
 void draw_magic(int, int, int, int);
 void generate_magic_particle(int, int, int);
 
