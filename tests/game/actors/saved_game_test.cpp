@@ -45,6 +45,8 @@ std::vector<ptr<entity>> load_objects(const std::string& stream) {
 TEST_F(saved_game_test, OneObjectOfEachKindLoadsAndPlaysAHundredStepsWithoutAnError) {
     for (int col = 0; col < 12; ++col)
         room_.set_bounds(col, 7, 15);
+    for (int row = 0; row < 7; ++row)
+        room_.set_bounds(10, row, 15);
     room_.set_code(6, 3, 13);
     room_.enter();
     const ptr<entity> pair_of_targets[] = {ptr<entity>(new target(200, 100)), ptr<entity>(new target(40, 200))};
