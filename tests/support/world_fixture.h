@@ -38,6 +38,8 @@ struct game_access {
     static std::size_t collidable_count() { return game::collidable_objects.size(); }
     static const std::list<ptr<entity>>& objects() { return game::objects; }
     static const std::list<ptr<entity>>& collidable_objects() { return game::collidable_objects; }
+    static const std::string& queued_level() { return game::queued_level; }
+    static int queued_entry() { return game::queued_entry; }
 };
 
 } // namespace corvane::tessera
@@ -61,6 +63,7 @@ public:
 
     void set_bounds(int col, int row, int bounds) { at(col, row).bounds = std::uint8_t(bounds); }
     void set_flags(int col, int row, int flags) { at(col, row).flags = std::uint8_t(flags); }
+    void set_code(int col, int row, int code) { at(col, row).code = std::uint8_t(code); }
     void set_room_flags(unsigned char flags) { level_->flags = flags; }
     // Makes this the current room.
     void enter() { tessera::game::set_level(level_); }

@@ -23,6 +23,7 @@ class mini_map_data;
 class Sound;
 class speech_bubble;
 class TileMap;
+class TileSequenceId;
 struct game_access;
 
 // The play state of the one game a process runs: the room, its objects, the player, the
@@ -88,6 +89,14 @@ public:
     static void set_overlay_text(const std::string& text, int steps);
     static void disable_auto_save();
     static void enable_auto_save();
+    // Asks the next update step to keep the state to go back to after a death.
+    static void save_state_snapshot();
+
+    // Room drawing in 1/256 pixel relative to the view; the part below the water line
+    // gets the underwater look.
+    static void draw_subpixel_bitmap(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
+                                     unsigned char alpha);
+    static void draw_subpixel_bar(const view& v, int x, int y, int w, int h, unsigned int colour);
 
     // Stereo volumes follow the distance from the view; x and y are pixels.
     static void play_sound_at(const boost::shared_ptr<Sound>& sound, int x, int y, int volume);

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace corvane::tessera::damage_type {
+
+// The kinds of harm, as the scripts' damage names number them.
+inline constexpr int cold = 0;
+inline constexpr int electrical = 1;
+inline constexpr int light = 2;
+inline constexpr int physical = 3;
+inline constexpr int drowning = 4;
+inline constexpr int acid = 5;
+inline constexpr int fire = 6;
+inline constexpr int dark = 7;
+inline constexpr int gas = 8;
+
+} // namespace corvane::tessera::damage_type
