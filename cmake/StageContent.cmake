@@ -1,7 +1,8 @@
 # Script mode (cmake -P): makes the game files of content/ in a staging folder and packs it.
-# Sources: *.font.txt → .fnt, *.tileset.txt → .tessera_tileset, *.map.txt → .tessera_map;
+# Sources: *.font.txt → .fnt, *.tileset.txt → .tessera_tileset, *.map.txt → .tessera_map,
+# *.minimap.txt → .bmp and .txt, *.sound.txt → .opus (synthesized, then encoded by opusenc);
 # README.md stays out; every other file is packed as it is.
-file(REMOVE_RECURSE "${STAGE}")
+file(REMOVE_RECURSE "${STAGE}" "${STAGE}_raw")
 file(MAKE_DIRECTORY "${STAGE}")
 
 function(generate kind source target)
@@ -24,6 +25,25 @@ foreach(name IN LISTS sources)
     generate(tileset "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_tileset")
   elseif(name MATCHES "^(.*)\\.map\\.txt$")
     generate(map "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_map")
+  elseif(name MATCHES "^(.*)\\.minimap\\.txt$")
+    get_filename_component(folder "${STAGE}/${CMAKE_MATCH_1}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    execute_process(COMMAND "${GENERATOR}" minimap "${source}" "${STAGE}/${CMAKE_MATCH_1}.bmp"
+      "${STAGE}/${CMAKE_MATCH_1}.txt" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "content_gen minimap failed on ${source}")
+    endif()
+  elseif(name MATCHES "^(.*)\\.sound\\.txt$")
+    set(raw "${STAGE}_raw/${CMAKE_MATCH_1}.s16")
+    set(opus "${STAGE}/${CMAKE_MATCH_1}.opus")
+    generate(sound "${source}" "${raw}")
+    get_filename_component(folder "${opus}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    execute_process(COMMAND "${OPUSENC}" --quiet --raw --raw-rate 48000 --raw-chan 2 "${raw}" "${opus}"
+      RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "opusenc failed on ${raw}")
+    endif()
   else()
     configure_file("${source}" "${STAGE}/${name}" COPYONLY)
   endif()

@@ -1,5 +1,8 @@
 #include "content_art.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <sstream>
@@ -271,6 +274,134 @@ tile_set_data generated_tile_set(int count, int size, unsigned int seed) {
         set.tiles.push_back({i, {std::uint16_t(i + 1), std::uint16_t(((i + 1) % count + 1) | 0x2000)}, 0});
     }
     return set;
+}
+
+namespace {
+
+void put_le(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+// A bottom-up 24-bit BMP without compression; rows padded to four bytes.
+std::string encode_bmp(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    const int row_bytes = (width * 3 + 3) & ~3;
+    const std::uint32_t data_size = std::uint32_t(row_bytes * height);
+    std::string out = "BM";
+    put_le(out, 54 + data_size, 4);
+    put_le(out, 0, 4);
+    put_le(out, 54, 4);
+    put_le(out, 40, 4);
+    put_le(out, std::uint32_t(width), 4);
+    put_le(out, std::uint32_t(height), 4);
+    put_le(out, 1, 2);
+    put_le(out, 24, 2);
+    put_le(out, 0, 4);
+    put_le(out, data_size, 4);
+    put_le(out, 2835, 4);
+    put_le(out, 2835, 4);
+    put_le(out, 0, 4);
+    put_le(out, 0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x)
+            put_le(out, pixels[std::size_t(y * width + x)], 3);
+        out.append(std::size_t(row_bytes - width * 3), '\0');
+    }
+    return out;
+}
+
+} // namespace
+
+mini_map_files mini_map_from_art(const std::string& text) {
+    art_lines lines(text);
+    std::istringstream words;
+    std::map<char, std::uint32_t> palette;
+    mini_map_files files;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "size") {
+            width = int(number(lines, words, 1, 1024));
+            height = int(number(lines, words, 1, 1024));
+        } else if (word == "colour") {
+            std::string c;
+            words >> c;
+            if (c.size() != 1)
+                lines.fail("a colour is named by one character");
+            palette[c[0]] = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+        } else if (word == "cell") {
+            std::string cell;
+            for (int i = 0; i < 4; ++i)
+                cell += (i ? " " : "") + std::to_string(number(lines, words, 0, 1023));
+            files.cells += cell + "\n";
+        } else if (word == "picture") {
+            if (width == 0)
+                lines.fail("the size comes before the picture");
+            for (const std::string& row : lines.grid(height)) {
+                check_row(lines, row, std::size_t(width));
+                for (const char c : row) {
+                    const auto found = palette.find(c);
+                    if (found == palette.end())
+                        lines.fail(std::string("no colour for '") + c + "'");
+                    pixels.push_back(found->second);
+                }
+            }
+        } else {
+            lines.fail("expected: size, colour, cell or picture");
+        }
+    }
+    if (pixels.empty())
+        lines.fail("no picture");
+    files.bmp = encode_bmp(width, height, pixels);
+    return files;
+}
+
+std::string sound_from_recipe(const std::string& text) {
+    constexpr double rate = 48000;
+    constexpr double pi = 3.14159265358979323846;
+    art_lines lines(text);
+    std::istringstream words;
+    std::vector<double> mix;
+    std::minstd_rand noise_source(7);
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        // Times in milliseconds, frequencies in Hz, levels in percent.
+        const double start = double(number(lines, words, 0, 10000)) / 1000;
+        const double length = double(number(lines, words, 1, 10000)) / 1000;
+        double from = 0;
+        double to = 0;
+        if (word == "tone" || word == "square") {
+            from = double(number(lines, words, 20, 20000));
+            to = double(number(lines, words, 20, 20000));
+        } else if (word != "noise") {
+            lines.fail("expected: tone, square or noise");
+        }
+        const double level = double(number(lines, words, 0, 100)) / 100;
+        const std::size_t first = std::size_t(start * rate);
+        const std::size_t count = std::size_t(length * rate);
+        mix.resize(std::max(mix.size(), first + count), 0.0);
+        double phase = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double t = double(i) / double(count);
+            const double envelope = std::min(1.0, t * 50) * (1 - t);
+            phase += 2 * pi * (from + (to - from) * t) / rate;
+            double v = std::sin(phase);
+            if (word == "square")
+                v = v < 0 ? -0.6 : 0.6;
+            else if (word == "noise")
+                v = double(noise_source()) / double(std::minstd_rand::max()) * 2 - 1;
+            mix[first + i] += v * level * envelope;
+        }
+    }
+    std::string out;
+    for (const double v : mix) {
+        const auto sample = std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32000));
+        put_le(out, std::uint16_t(sample), 2);
+        put_le(out, std::uint16_t(sample), 2);
+    }
+    return out;
 }
 
 } // namespace corvane::tools

@@ -3,6 +3,8 @@
 //   content_gen tileset [--version=0|1] <in> <out>
 //   content_gen map <in> <out>
 //   content_gen generated-tileset <count> <size> <seed> <out>
+//   content_gen minimap <in> <out.bmp> <out.txt>
+//   content_gen sound <in> <out.s16>
 #include "content_art.h"
 
 #include <cstdlib>
@@ -32,7 +34,9 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 int usage() {
     std::cerr << "usage: content_gen font|tileset [--version=0|1]|map <in> <out>\n"
-                 "       content_gen generated-tileset <count> <size> <seed> <out>\n";
+                 "       content_gen generated-tileset <count> <size> <seed> <out>\n"
+                 "       content_gen minimap <in> <out.bmp> <out.txt>\n"
+                 "       content_gen sound <in> <out.s16>\n";
     return 2;
 }
 
@@ -56,6 +60,12 @@ int main(int argc, char** argv) {
             write_file(args[4], encode_tile_set(set, version));
             return 0;
         }
+        if (kind == "minimap" && args.size() == 4) {
+            const mini_map_files files = mini_map_from_art(read_file(args[1]));
+            write_file(args[2], files.bmp);
+            write_file(args[3], files.cells);
+            return 0;
+        }
         if (args.size() != 3)
             return usage();
         const std::string text = read_file(args[1]);
@@ -65,6 +75,8 @@ int main(int argc, char** argv) {
             write_file(args[2], encode_tile_set(tile_set_from_art(text), version));
         else if (kind == "map")
             write_file(args[2], encode_tile_map(tile_map_from_art(text)));
+        else if (kind == "sound")
+            write_file(args[2], sound_from_recipe(text));
         else
             return usage();
     } catch (const std::exception& e) {
