@@ -11,6 +11,12 @@ if(NOT EXISTS "${CORVANE_VERA_FONT}")
     "CORVANE_VERA_FONT at VeraSeBd.ttf.")
 endif()
 
+find_program(CORVANE_OPUSENC opusenc)
+if(NOT CORVANE_OPUSENC)
+  message(FATAL_ERROR "opusenc is missing: the content pack's sounds are encoded with it.\n"
+    "Install the Debian package opus-tools (see scripts/packages.txt).")
+endif()
+
 # Where the game executable is built; its data files are res/res00 beside it.
 set(CORVANE_GAME_DIR "${PROJECT_BINARY_DIR}/game")
 set(CORVANE_CONTENT_PACK "${CORVANE_GAME_DIR}/res/res00")
@@ -27,6 +33,7 @@ add_custom_command(
     "-DSOX=${SOX_PROGRAM}"
     "-DOPUSENC=${OPUSENC_PROGRAM}"
     "-DVERA=${CORVANE_VERA_FONT}"
+    "-DOPUSENC=${CORVANE_OPUSENC}"
     "-DOUTPUT=${CORVANE_CONTENT_PACK}"
     -P "${PROJECT_SOURCE_DIR}/cmake/StageContent.cmake"
   DEPENDS ${content_sources} content_gen res_pack it_make "${PROJECT_SOURCE_DIR}/cmake/StageContent.cmake"

@@ -1,7 +1,7 @@
 # Script mode (cmake -P): makes the game files of content/ in a staging folder and packs it.
 # Sources: *.font.txt → .fnt, *.tileset.txt → .tessera_tileset, *.map.txt → .tessera_map,
-# *.sound.txt → .opus, *.song.txt → .it; README.md stays out; every other file is packed
-# as it is.
+# *.sound.txt → .opus, *.song.txt → .it, *.minimap.txt → .bmp and .txt; README.md stays
+# out; every other file is packed as it is.
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}")
 
@@ -55,6 +55,10 @@ foreach(name IN LISTS sources)
   elseif(name MATCHES "^(.*)\\.song\\.txt$")
     make_parent("${STAGE}/${CMAKE_MATCH_1}.it")
     run_step("it_make on ${source}" "${SONG_WRITER}" "${source}" "${STAGE}/${CMAKE_MATCH_1}.it")
+  elseif(name MATCHES "^(.*)\\.minimap\\.txt$")
+    make_parent("${STAGE}/${CMAKE_MATCH_1}")
+    run_step("content_gen minimap on ${source}" "${GENERATOR}" minimap "${source}"
+      "${STAGE}/${CMAKE_MATCH_1}.bmp" "${STAGE}/${CMAKE_MATCH_1}.txt")
   else()
     configure_file("${source}" "${STAGE}/${name}" COPYONLY)
   endif()

@@ -1,5 +1,6 @@
 #include "content_art.h"
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <sstream>
@@ -271,6 +272,88 @@ tile_set_data generated_tile_set(int count, int size, unsigned int seed) {
         set.tiles.push_back({i, {std::uint16_t(i + 1), std::uint16_t(((i + 1) % count + 1) | 0x2000)}, 0});
     }
     return set;
+}
+
+namespace {
+
+void put_le(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+// A bottom-up 24-bit BMP without compression; rows padded to four bytes.
+std::string encode_bmp(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    const int row_bytes = (width * 3 + 3) & ~3;
+    const std::uint32_t data_size = std::uint32_t(row_bytes * height);
+    std::string out = "BM";
+    put_le(out, 54 + data_size, 4);
+    put_le(out, 0, 4);
+    put_le(out, 54, 4);
+    put_le(out, 40, 4);
+    put_le(out, std::uint32_t(width), 4);
+    put_le(out, std::uint32_t(height), 4);
+    put_le(out, 1, 2);
+    put_le(out, 24, 2);
+    put_le(out, 0, 4);
+    put_le(out, data_size, 4);
+    put_le(out, 2835, 4);
+    put_le(out, 2835, 4);
+    put_le(out, 0, 4);
+    put_le(out, 0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x)
+            put_le(out, pixels[std::size_t(y * width + x)], 3);
+        out.append(std::size_t(row_bytes - width * 3), '\0');
+    }
+    return out;
+}
+
+} // namespace
+
+mini_map_files mini_map_from_art(const std::string& text) {
+    art_lines lines(text);
+    std::istringstream words;
+    std::map<char, std::uint32_t> palette;
+    mini_map_files files;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "size") {
+            width = int(number(lines, words, 1, 1024));
+            height = int(number(lines, words, 1, 1024));
+        } else if (word == "colour") {
+            std::string c;
+            words >> c;
+            if (c.size() != 1)
+                lines.fail("a colour is named by one character");
+            palette[c[0]] = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+        } else if (word == "cell") {
+            std::string cell;
+            for (int i = 0; i < 4; ++i)
+                cell += (i ? " " : "") + std::to_string(number(lines, words, 0, 1023));
+            files.cells += cell + "\n";
+        } else if (word == "picture") {
+            if (width == 0)
+                lines.fail("the size comes before the picture");
+            for (const std::string& row : lines.grid(height)) {
+                check_row(lines, row, std::size_t(width));
+                for (const char c : row) {
+                    const auto found = palette.find(c);
+                    if (found == palette.end())
+                        lines.fail(std::string("no colour for '") + c + "'");
+                    pixels.push_back(found->second);
+                }
+            }
+        } else {
+            lines.fail("expected: size, colour, cell or picture");
+        }
+    }
+    if (pixels.empty())
+        lines.fail("no picture");
+    files.bmp = encode_bmp(width, height, pixels);
+    return files;
 }
 
 } // namespace corvane::tools

@@ -52,6 +52,8 @@ int game::door_counters[door_count] = {};
 bool game::game_over = false;
 int game::frame = 0;
 bool game::snapshot_requested = false;
+game::cell_area game::active_area;
+game::cell_area game::covered_area;
 
 namespace {
 
@@ -218,6 +220,27 @@ void game::set_overlay_text(const std::string& text, int steps) {
     overlay_text = text;
     overlay_timer = steps;
     overlay_layout = std::make_unique<formatted_text>(text, 600, get_font("VeraSeBd.ttf", 16));
+}
+
+void game::save_state_snapshot() {
+    snapshot_requested = true;
+}
+
+void game::draw_objects(const view& v) {
+    try {
+        for (const ptr<entity>& object : objects)
+            if (object->alive)
+                object->draw_subpixel_interpolated(v);
+    } catch (...) {
+        log_error("Exception in game::draw_objects...");
+        throw;
+    }
+}
+
+// A bubble that closes while drawing leaves the list, so the list is walked by index.
+void game::draw_speech_bubbles(const view& v) {
+    for (std::size_t i = 0; i < speech_bubbles.size(); ++i)
+        speech_bubbles[i]->draw(v);
 }
 
 void game::disable_auto_save() {
