@@ -1,13 +1,11 @@
 // Stand-ins for the parts of the game the world calls but other folders build: the
-// speech bubble, positional sound and the inventory.
+// speech bubble, positional sound and tile drawing in view coordinates.
 #include "game/script/deserializer.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/speech_bubble.h"
 
 namespace corvane::tessera {
-
-class Inventory {};
 
 speech_bubble::speech_bubble(ptr<entity> speaker_, int, int, const std::string& text_, int colour_,
                              bool closes_by_itself_, ptr<entity> listener_, int code_,
@@ -27,9 +25,6 @@ void speech_bubble::save(serializer&) const {}
 
 void game::play_sound_at(const boost::shared_ptr<Sound>&, int, int, int) {}
 
-Inventory& game::get_inventory() {
-    static Inventory inventory;
-    return inventory;
-}
+void game::draw_subpixel_bitmap(const view&, const TileSequenceId&, int, int, int, int, unsigned char) {}
 
 } // namespace corvane::tessera

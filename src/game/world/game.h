@@ -23,6 +23,7 @@ class mini_map_data;
 class Sound;
 class speech_bubble;
 class TileMap;
+class TileSequenceId;
 struct game_access;
 
 // The play state of the one game a process runs: the room, its objects, the player, the
@@ -87,6 +88,11 @@ public:
 
     // Stereo volumes follow the distance from the view; x and y are pixels.
     static void play_sound_at(const boost::shared_ptr<Sound>& sound, int x, int y, int volume);
+
+    // The whole tile with its top-left corner at (x, y), 1/256 pixel from the view's
+    // corner, in the underwater look below the water line.
+    static void draw_subpixel_bitmap(const view& v, const TileSequenceId& tile, int x, int y, int frame, int flags,
+                                     unsigned char opacity);
 
 private:
     friend struct game_access;

@@ -1,0 +1,147 @@
+#include "game/world/inventory.h"
+
+#include "game/actors/item_data.h"
+#include "game/actors/item_scripts.h"
+#include "game/script/deserializer.h"
+#include "game/script/execution_context.h"
+#include "game/script/serializer.h"
+#include "game/world/game.h"
+
+#include <algorithm>
+
+namespace corvane::tessera {
+
+namespace {
+
+void run(const std::optional<Script>& script) {
+    if (script) {
+        const std::unique_ptr<ExecutionContext> context = make_item_context();
+        (*script)(*context, {});
+    }
+}
+
+const std::string& no_name() {
+    static const std::string empty;
+    return empty;
+}
+
+} // namespace
+
+Inventory::Inventory() : entries(get_item_data()->items.size()) {}
+
+void Inventory::add(int item, int n) {
+    entry& e = entries.at(std::size_t(item));
+    if (e.count + n <= 0 && e.equipped)
+        unequip(item);
+    e.count = std::min(e.count + n, max_count);
+}
+
+bool Inventory::use(int item) {
+    const item_info& info = get_item_info(item);
+    if (info.on_use) {
+        const std::unique_ptr<ExecutionContext> context = make_item_context();
+        const value result = (*info.on_use)(*context, {});
+        return !result.is_int() || result.to_int() != 0;
+    }
+    if (info.equip_pos < 0)
+        return false;
+    if (!entries.at(std::size_t(item)).equipped)
+        equip(item);
+    else if (info.equip_pos != spell)
+        unequip(item);
+    return false;
+}
+
+int Inventory::worn_at(int position) const {
+    const std::vector<item_info>& items = get_item_data()->items;
+    for (std::size_t i = 0; i < entries.size() && i < items.size(); ++i)
+        if (items[i].equip_pos == position && entries[i].equipped && int(i) != second_ring)
+            return int(i);
+    return -1;
+}
+
+void Inventory::equip(int item) {
+    const int position = get_item_info(item).equip_pos;
+    if (position == second_ring_position) {
+        if (second_ring != -1)
+            unequip(second_ring);
+    } else if (const int worn = worn_at(position); worn != -1) {
+        if (position == ring) {
+            if (second_ring != -1)
+                unequip(second_ring);
+            second_ring = worn;
+        } else {
+            unequip(worn);
+        }
+    }
+    entries.at(std::size_t(item)).equipped = true;
+    run(get_item_info(item).on_equip);
+}
+
+void Inventory::unequip(int item) {
+    if (second_ring == item)
+        second_ring = -1;
+    entries.at(std::size_t(item)).equipped = false;
+    run(get_item_info(item).on_unequip);
+}
+
+void Inventory::auto_equip(int item) {
+    const int position = get_item_info(item).equip_pos;
+    if (position == -1)
+        return;
+    const bool fits = position == second_ring_position ? second_ring == -1
+                                                        : worn_at(position) == -1 ||
+                                                              (position == ring && second_ring == -1);
+    if (fits)
+        equip(item);
+}
+
+int Inventory::get_equipped(int position) const {
+    return position == second_ring_position ? second_ring : worn_at(position);
+}
+
+const std::string& Inventory::get_equipped_name(int position) const {
+    const int item = get_equipped(position);
+    return item == -1 ? no_name() : get_item_info(item).name;
+}
+
+void Inventory::draw_item(int x, int y, int item, int frame) {
+    get_item_info(item).appearance.draw(x, y, frame, 0, 255);
+}
+
+serializer& operator<<(serializer& s, const Inventory& inventory) {
+    const std::vector<item_info>& items = get_item_data()->items;
+    const auto held = int(std::count_if(inventory.entries.begin(), inventory.entries.end(),
+                                        [](const Inventory::entry& e) { return e.count != 0; }));
+    s << held;
+    for (std::size_t i = 0; i < inventory.entries.size(); ++i) {
+        const Inventory::entry& e = inventory.entries[i];
+        if (e.count != 0)
+            s << items[i].name << e.count << e.equipped;
+    }
+    s << (inventory.second_ring == -1 ? no_name() : items[std::size_t(inventory.second_ring)].name);
+    return s;
+}
+
+deserializer& operator>>(deserializer& d, Inventory& inventory) {
+    std::fill(inventory.entries.begin(), inventory.entries.end(), Inventory::entry{});
+    inventory.second_ring = -1;
+    const int held = d.read_count();
+    for (int i = 0; i < held; ++i) {
+        std::string name;
+        d >> name;
+        Inventory::entry& e = inventory.entries.at(std::size_t(item_name_to_num(name)));
+        d >> e.count >> e.equipped;
+    }
+    std::string second;
+    d >> second;
+    inventory.second_ring = second.empty() ? -1 : item_name_to_num(second);
+    return d;
+}
+
+Inventory& game::get_inventory() {
+    static Inventory inventory;
+    return inventory;
+}
+
+} // namespace corvane::tessera
