@@ -2,6 +2,7 @@
 
 #include "audio/source.h"
 #include "audio/stream.h"
+#include "support/sdl_audio.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -69,18 +70,7 @@ public:
     mutable int unlocks = 0;
 };
 
-// SDL's audio part started with the named driver while the object lives.
-class sdl_audio {
-public:
-    explicit sdl_audio(const char* driver) {
-        setenv("SDL_AUDIODRIVER", driver, 1);
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            throw std::runtime_error(std::string("SDL audio: ") + SDL_GetError());
-    }
-    ~sdl_audio() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
-    sdl_audio(const sdl_audio&) = delete;
-    sdl_audio& operator=(const sdl_audio&) = delete;
-};
+using corvane::test::sdl_audio;
 
 inline std::string fixture_path(const std::string& name) {
     return std::string(CORVANE_AUDIO_FIXTURES) + "/" + name;
