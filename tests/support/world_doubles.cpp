@@ -4,6 +4,16 @@
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/speech_bubble.h"
+#include "support/world_doubles.h"
+
+namespace corvane::test {
+
+std::vector<const tessera::Sound*>& sounds_played() {
+    static std::vector<const tessera::Sound*> played;
+    return played;
+}
+
+} // namespace corvane::test
 
 namespace corvane::tessera {
 
@@ -23,7 +33,9 @@ void speech_bubble::draw(const game::view&) const {}
 
 void speech_bubble::save(serializer&) const {}
 
-void game::play_sound_at(const boost::shared_ptr<Sound>&, int, int, int) {}
+void game::play_sound_at(const boost::shared_ptr<Sound>& sound, int, int, int) {
+    test::sounds_played().push_back(sound.get());
+}
 
 void game::draw_subpixel_bitmap(const view&, const TileSequenceId&, int, int, int, int, unsigned char) {}
 

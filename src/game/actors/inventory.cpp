@@ -13,11 +13,14 @@ namespace corvane::tessera {
 
 namespace {
 
-void run(const std::optional<Script>& script) {
-    if (script) {
-        const std::unique_ptr<ExecutionContext> context = make_item_context();
-        (*script)(*context, {});
-    }
+value run(const Script& script) {
+    const std::unique_ptr<ExecutionContext> context = make_item_context();
+    return script(*context, {});
+}
+
+void run_if_any(const std::optional<Script>& script) {
+    if (script)
+        run(*script);
 }
 
 const std::string& no_name() {
@@ -27,7 +30,10 @@ const std::string& no_name() {
 
 } // namespace
 
-Inventory::Inventory() : entries(get_item_data()->items.size()) {}
+Inventory::Inventory() : Inventory(get_item_data()) {}
+
+Inventory::Inventory(std::shared_ptr<const item_data> items)
+    : entries(items->items.size()), items_(std::move(items)) {}
 
 void Inventory::add(int item, int n) {
     entry& e = entries.at(std::size_t(item));
@@ -37,10 +43,9 @@ void Inventory::add(int item, int n) {
 }
 
 bool Inventory::use(int item) {
-    const item_info& info = get_item_info(item);
+    const item_info& info = items_->at(item);
     if (info.on_use) {
-        const std::unique_ptr<ExecutionContext> context = make_item_context();
-        const value result = (*info.on_use)(*context, {});
+        const value result = run(*info.on_use);
         return !result.is_int() || result.to_int() != 0;
     }
     if (info.equip_pos < 0)
@@ -53,20 +58,19 @@ bool Inventory::use(int item) {
 }
 
 int Inventory::worn_at(int position) const {
-    const std::vector<item_info>& items = get_item_data()->items;
-    for (std::size_t i = 0; i < entries.size() && i < items.size(); ++i)
-        if (items[i].equip_pos == position && entries[i].equipped && int(i) != second_ring)
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (items_->items[i].equip_pos == position && entries[i].equipped && int(i) != second_ring)
             return int(i);
     return -1;
 }
 
 void Inventory::equip(int item) {
-    const int position = get_item_info(item).equip_pos;
-    if (position == second_ring_position) {
+    const item_info& info = items_->at(item);
+    if (info.equip_pos == second_ring_position) {
         if (second_ring != -1)
             unequip(second_ring);
-    } else if (const int worn = worn_at(position); worn != -1) {
-        if (position == ring) {
+    } else if (const int worn = worn_at(info.equip_pos); worn != -1) {
+        if (info.equip_pos == ring) {
             if (second_ring != -1)
                 unequip(second_ring);
             second_ring = worn;
@@ -75,23 +79,24 @@ void Inventory::equip(int item) {
         }
     }
     entries.at(std::size_t(item)).equipped = true;
-    run(get_item_info(item).on_equip);
+    run_if_any(info.on_equip);
 }
 
 void Inventory::unequip(int item) {
+    const item_info& info = items_->at(item);
     if (second_ring == item)
         second_ring = -1;
     entries.at(std::size_t(item)).equipped = false;
-    run(get_item_info(item).on_unequip);
+    run_if_any(info.on_unequip);
 }
 
 void Inventory::auto_equip(int item) {
-    const int position = get_item_info(item).equip_pos;
+    const int position = items_->at(item).equip_pos;
     if (position == -1)
         return;
-    const bool fits = position == second_ring_position ? second_ring == -1
-                                                        : worn_at(position) == -1 ||
-                                                              (position == ring && second_ring == -1);
+    const bool fits = position == second_ring_position
+                          ? second_ring == -1
+                          : worn_at(position) == -1 || (position == ring && second_ring == -1);
     if (fits)
         equip(item);
 }
@@ -102,7 +107,7 @@ int Inventory::get_equipped(int position) const {
 
 const std::string& Inventory::get_equipped_name(int position) const {
     const int item = get_equipped(position);
-    return item == -1 ? no_name() : get_item_info(item).name;
+    return item == -1 ? no_name() : items_->at(item).name;
 }
 
 void Inventory::draw_item(int x, int y, int item, int frame) {
@@ -110,32 +115,33 @@ void Inventory::draw_item(int x, int y, int item, int frame) {
 }
 
 serializer& operator<<(serializer& s, const Inventory& inventory) {
-    const std::vector<item_info>& items = get_item_data()->items;
+    const item_data& items = inventory.items();
     const auto held = int(std::count_if(inventory.entries.begin(), inventory.entries.end(),
                                         [](const Inventory::entry& e) { return e.count != 0; }));
     s << held;
     for (std::size_t i = 0; i < inventory.entries.size(); ++i) {
         const Inventory::entry& e = inventory.entries[i];
         if (e.count != 0)
-            s << items[i].name << e.count << e.equipped;
+            s << items.items[i].name << e.count << e.equipped;
     }
-    s << (inventory.second_ring == -1 ? no_name() : items[std::size_t(inventory.second_ring)].name);
+    s << (inventory.second_ring == -1 ? no_name() : items.at(inventory.second_ring).name);
     return s;
 }
 
 deserializer& operator>>(deserializer& d, Inventory& inventory) {
+    const item_data& items = inventory.items();
     std::fill(inventory.entries.begin(), inventory.entries.end(), Inventory::entry{});
     inventory.second_ring = -1;
     const int held = d.read_count();
     for (int i = 0; i < held; ++i) {
         std::string name;
         d >> name;
-        Inventory::entry& e = inventory.entries.at(std::size_t(item_name_to_num(name)));
+        Inventory::entry& e = inventory.entries[std::size_t(items.index_of(name))];
         d >> e.count >> e.equipped;
     }
     std::string second;
     d >> second;
-    inventory.second_ring = second.empty() ? -1 : item_name_to_num(second);
+    inventory.second_ring = second.empty() ? -1 : items.index_of(second);
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include "game/script/deserializer.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
+#include "game/sound/sound.h"
 #include "game/world/inventory.h"
 
 namespace corvane::tessera {
@@ -64,6 +65,7 @@ void InventoryObject::move_vertically() {
 }
 
 void InventoryObject::pick_up() {
+    play_sound(get_sound("chimehi"), 255);
     alive = false;
     Inventory& inventory = game::get_inventory();
     inventory.add(item, amount);

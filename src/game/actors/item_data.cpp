@@ -112,11 +112,11 @@ int item_data::index_of(const std::string& name) const {
 
 std::shared_ptr<item_data> get_item_data() { return singleton_helper<item_data>::get(); }
 
-const item_info& get_item_info(int item) { return get_item_data()->items.at(std::size_t(item)); }
+const item_info& get_item_info(int item) { return get_item_data()->at(item); }
 
 TileSequenceId get_item_seq(const std::string& name) {
     const std::shared_ptr<item_data> data = get_item_data();
-    return data->items[std::size_t(data->index_of(name))].appearance;
+    return data->at(data->index_of(name)).appearance;
 }
 
 int item_name_to_num(const std::string& name) { return get_item_data()->index_of(name); }

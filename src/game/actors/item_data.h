@@ -22,6 +22,8 @@ public:
 
     // An unknown name throws std::runtime_error "Illegal item name: '<name>'".
     int index_of(const std::string& name) const;
+    // The item of a number; another number throws std::out_of_range.
+    const item_info& at(int item) const { return items.at(std::size_t(item)); }
 
     std::vector<item_info> items;
     std::map<std::string, int> names;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace corvane::tessera {
 
 class deserializer;
+class item_data;
 class serializer;
 
 // The item number of a name of the item table; an unknown name throws std::runtime_error
@@ -26,8 +28,10 @@ public:
 
     static constexpr int max_count = 999;
 
-    // Empty, sized to the item table.
+    // Empty, sized to the game's item table.
     Inventory();
+    // Empty, over a table of its own.
+    explicit Inventory(std::shared_ptr<const item_data> items);
 
     void add(int item, int n);
     // Runs the item's use script; without one, puts it on or takes it off. True when the
@@ -46,12 +50,16 @@ public:
     // Runs the inventory window over this inventory.
     void menu();
 
+    const item_data& items() const { return *items_; }
+
     std::vector<entry> entries;
     int second_ring = -1;
 
 private:
     // The first worn item of the position, the second ring aside; -1 when none.
     int worn_at(int position) const;
+
+    std::shared_ptr<const item_data> items_;
 };
 
 serializer& operator<<(serializer& s, const Inventory& inventory);

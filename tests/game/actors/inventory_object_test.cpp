@@ -2,9 +2,11 @@
 
 #include "game/script/deserializer.h"
 #include "game/script/serializer.h"
+#include "game/sound/sound.h"
 #include "game/world/inventory.h"
 
 #include "game/actors/actor_fixture.h"
+#include "support/world_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -95,17 +97,19 @@ TEST_F(pick_up_test, StopsSidewaysAgainstAWallAndKeepsFalling) {
 TEST_F(pick_up_test, ThePlayersTouchTakesItIntoTheInventory) {
     test_room room(10, 10);
     room.enter();
-    held("GOLD_COIN");
     InventoryObject coins(100, 100, -1, "GOLD_COIN", 5, 0, 0);
     coins.update();
     EXPECT_TRUE(coins.alive);
     place_player(200, 200);
     coins.update();
     EXPECT_TRUE(coins.alive);
+    EXPECT_TRUE(sounds_played().empty());
     place_player(100, 100);
     coins.update();
     EXPECT_FALSE(coins.alive);
     EXPECT_EQ(held("GOLD_COIN").count, 5);
+    ASSERT_EQ(sounds_played().size(), 1u);
+    EXPECT_EQ(sounds_played()[0]->name(), "chimehi");
 }
 
 TEST_F(pick_up_test, APickedUpRingGoesOnWhenTheSecondPlaceIsFree) {
