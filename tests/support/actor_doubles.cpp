@@ -1,11 +1,16 @@
 // Stand-ins for what the actors call but other folders build: the scripts' general
-// built-ins (item scripts and damage type names).
+// built-ins (item scripts, damage type names), positional sound and drawing in view
+// coordinates, and the speech bubble.
 #include "support/actor_doubles.h"
 
 #include "game/actors/damage_types.h"
 #include "game/actors/item_scripts.h"
 #include "game/script/compiler.h"
+#include "game/script/deserializer.h"
 #include "game/script/execution_context.h"
+#include "game/world/entity.h"
+#include "game/world/game.h"
+#include "game/world/speech_bubble.h"
 #include "util/log.h"
 
 #include <map>
@@ -16,6 +21,11 @@ namespace corvane::test {
 std::vector<std::string>& item_script_notes() {
     static std::vector<std::string> notes;
     return notes;
+}
+
+std::vector<const tessera::Sound*>& sounds_played() {
+    static std::vector<const tessera::Sound*> played;
+    return played;
 }
 
 namespace {
@@ -65,5 +75,28 @@ int damage_name_to_num(const std::string& name) {
     log(log_level::error, "Illegal damage type: '%s'", name);
     return -1;
 }
+
+void game::play_sound_at(const boost::shared_ptr<Sound>& sound, int, int, int) {
+    test::sounds_played().push_back(sound.get());
+}
+
+void game::draw_subpixel_bitmap(const view&, const TileSequenceId&, int, int, int, int, unsigned char) {}
+
+// Kept until the speech bubble itself is built: the actors' tests only need it to link.
+speech_bubble::speech_bubble(ptr<entity> speaker_, int, int, const std::string& text_, int colour_,
+                             bool closes_by_itself_, ptr<entity> listener_, int code_,
+                             const std::vector<std::string>& choices_)
+    : speaker(std::move(speaker_)), listener(std::move(listener_)), text(text_), colour(colour_),
+      closes_by_itself(closes_by_itself_), code(code_), choices(choices_) {}
+
+speech_bubble::speech_bubble(deserializer&) {}
+
+speech_bubble::~speech_bubble() = default;
+
+void speech_bubble::update() {}
+
+void speech_bubble::draw(const game::view&) const {}
+
+void speech_bubble::save(serializer&) const {}
 
 } // namespace corvane::tessera

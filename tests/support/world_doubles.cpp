@@ -1,19 +1,9 @@
 // Stand-ins for the parts of the game the world calls but other folders build: the
-// speech bubble, positional sound and tile drawing in view coordinates.
+// speech bubble and positional sound.
 #include "game/script/deserializer.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/speech_bubble.h"
-#include "support/world_doubles.h"
-
-namespace corvane::test {
-
-std::vector<const tessera::Sound*>& sounds_played() {
-    static std::vector<const tessera::Sound*> played;
-    return played;
-}
-
-} // namespace corvane::test
 
 namespace corvane::tessera {
 
@@ -33,10 +23,6 @@ void speech_bubble::draw(const game::view&) const {}
 
 void speech_bubble::save(serializer&) const {}
 
-void game::play_sound_at(const boost::shared_ptr<Sound>& sound, int, int, int) {
-    test::sounds_played().push_back(sound.get());
-}
-
-void game::draw_subpixel_bitmap(const view&, const TileSequenceId&, int, int, int, int, unsigned char) {}
+void game::play_sound_at(const boost::shared_ptr<Sound>&, int, int, int) {}
 
 } // namespace corvane::tessera

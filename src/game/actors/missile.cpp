@@ -26,6 +26,12 @@ constexpr int mirror_v = 0x80;
 constexpr int turn = 0x100;
 } // namespace draw_bits
 
+// The table is built once and never changes, so it is looked up once.
+const missile_data& table() {
+    static const missile_data* const data = get_missile_data().get();
+    return *data;
+}
+
 int read_type(deserializer& d) {
     if (d.version > last_version_with_type_index) {
         std::string name;
@@ -34,7 +40,7 @@ int read_type(deserializer& d) {
     }
     int index = 0;
     d >> index;
-    if (index < 0 || std::size_t(index) >= get_missile_data()->types.size())
+    if (index < 0 || std::size_t(index) >= table().types.size())
         throw deserializer::error("illegal missile type");
     return index;
 }
@@ -56,7 +62,7 @@ void Missile::save(serializer& s) const {
     s << dx << dy << info().name << alignment;
 }
 
-const missile_info& Missile::info() const { return get_missile_data()->types[std::size_t(type)]; }
+const missile_info& Missile::info() const { return table().types[std::size_t(type)]; }
 
 bool Missile::turned() const { return info().has(missile_info::rotate) && std::abs(dx) < std::abs(dy); }
 

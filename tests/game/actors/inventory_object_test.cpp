@@ -6,7 +6,7 @@
 #include "game/world/inventory.h"
 
 #include "game/actors/actor_fixture.h"
-#include "support/world_doubles.h"
+#include "support/actor_doubles.h"
 
 #include <gtest/gtest.h>
 
