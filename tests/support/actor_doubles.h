@@ -1,12 +1,15 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
+
+namespace corvane::tessera {
+class Sound;
+}
 
 namespace corvane::test {
 
-// What the stand-ins for the room's drawing, snapshots and step scripts saw, in order.
+// Room drawing, as the game's drawing seams report it.
 struct drawn_bitmap {
     std::string set;
     int tile = 0;
@@ -28,10 +31,24 @@ struct drawn_bar {
 struct world_calls {
     std::vector<drawn_bitmap> bitmaps;
     std::vector<drawn_bar> bars;
-    int snapshots = 0;
-    std::vector<std::pair<int, int>> step_scripts;
 };
 
 world_calls& recorded_world_calls();
+
+// While it lives, room drawing and positional sounds are recorded instead of drawn and
+// played, and item scripts' notes (log("note <text>")) are collected.
+class recording_world {
+public:
+    recording_world();
+    ~recording_world();
+    recording_world(const recording_world&) = delete;
+    recording_world& operator=(const recording_world&) = delete;
+};
+
+// What item scripts logged as notes, in order, the "note " taken off.
+std::vector<std::string>& item_script_notes();
+
+// The sounds played at a place, in order.
+std::vector<const tessera::Sound*>& sounds_played();
 
 } // namespace corvane::test

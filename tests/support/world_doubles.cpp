@@ -73,7 +73,7 @@ void speech_bubble::save(serializer&) const {}
 Inventory::Inventory() : entries(actors().item_names.size()) {}
 
 void Inventory::add(int item, int count) {
-    inventory_entry& e = entries.at(std::size_t(item));
+    Inventory::entry& e = entries.at(std::size_t(item));
     e.count = std::min(e.count + count, 999);
     if (e.equipped && e.count <= 0)
         e.equipped = false;
@@ -99,10 +99,13 @@ void Inventory::auto_equip(int item) {
     equip(item);
 }
 
-void Inventory::use(int) {}
+bool Inventory::use(int) {
+    return false;
+}
 
-std::string Inventory::get_equipped_name(int) const {
-    return {};
+const std::string& Inventory::get_equipped_name(int) const {
+    static const std::string none;
+    return none;
 }
 
 void Inventory::draw_item(int, int, int, int) {}

@@ -1,6 +1,10 @@
 #pragma once
 
-namespace corvane::tessera::damage_type {
+#include <string>
+
+namespace corvane::tessera {
+
+namespace damage_type {
 
 // The kinds of harm, as the scripts' damage names number them.
 inline constexpr int cold = 0;
@@ -13,4 +17,10 @@ inline constexpr int fire = 6;
 inline constexpr int dark = 7;
 inline constexpr int gas = 8;
 
-} // namespace corvane::tessera::damage_type
+} // namespace damage_type
+
+// The damage type number of a name ("cold" 0 ... "gas" 8); another name is logged at err as
+// "Illegal damage type: '<name>'" and gives -1. Defined with the scripts' general built-ins.
+int damage_name_to_num(const std::string& name);
+
+} // namespace corvane::tessera

@@ -89,14 +89,6 @@ public:
     static void set_overlay_text(const std::string& text, int steps);
     static void disable_auto_save();
     static void enable_auto_save();
-    // Asks the next update step to keep the state to go back to after a death.
-    static void save_state_snapshot();
-
-    // Room drawing in 1/256 pixel relative to the view; the part below the water line
-    // gets the underwater look.
-    static void draw_subpixel_bitmap(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
-                                     unsigned char alpha);
-    static void draw_subpixel_bar(const view& v, int x, int y, int w, int h, unsigned int colour);
 
     // Asks the next update step to take a state snapshot.
     static void save_state_snapshot();
@@ -135,6 +127,12 @@ public:
     // Where positional sounds go; tests record the volumes here.
     using sound_output = void (*)(const Sound& sound, int left, int right);
     static sound_output sound_out;
+    // Where room drawing goes; empty draws, tests record the calls here.
+    using bitmap_output = void (*)(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
+                                   unsigned char alpha);
+    using bar_output = void (*)(const view& v, int x, int y, int w, int h, unsigned int colour);
+    static bitmap_output bitmap_out;
+    static bar_output bar_out;
 
     // A rectangle of map cells, x1 and y1 exclusive.
     struct cell_area {

@@ -59,6 +59,8 @@ int heard_volume(int volume, std::int64_t distance_squared) {
 } // namespace
 
 game::sound_output game::sound_out = play_on_sound;
+game::bitmap_output game::bitmap_out = nullptr;
+game::bar_output game::bar_out = nullptr;
 
 int game::get_subpixel_water_level(int x, int y0, int y1) {
     const std::shared_ptr<Level> room = get_level();
@@ -74,6 +76,10 @@ int game::get_subpixel_water_level(int x, int y0, int y1) {
 
 void game::draw_subpixel_bitmap(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
                                 unsigned char alpha) {
+    if (bitmap_out) {
+        bitmap_out(v, id, x, y, frame, flags, alpha);
+        return;
+    }
     const Tile* tile = id.get();
     if (!tile || !tile->tile_set)
         return;
@@ -103,6 +109,10 @@ void game::draw_subpixel_bitmap_section(const view& v, const TileSequenceId& id,
 }
 
 void game::draw_subpixel_bar(const view& v, int x, int y, int w, int h, unsigned int colour) {
+    if (bar_out) {
+        bar_out(v, x, y, w, h, colour);
+        return;
+    }
     if (w <= 0 || h <= 0)
         return;
     const int wl = get_subpixel_water_level(x + w / 2, y, y + h);

@@ -86,9 +86,6 @@ public:
     std::array<door_record, 16> doors;
     unsigned char flags = 0;
     std::string area_title;
-
-    // Runs the step script with the map code of cell (x, y) as its value.
-    void run_step_script(int x, int y);
 };
 
 } // namespace corvane::tessera

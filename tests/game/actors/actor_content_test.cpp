@@ -24,7 +24,7 @@ TEST(actor_content, EveryTileTheActorsDrawIsInTheContentPack) {
         int width, height;
         int tiles;
     };
-    for (const set_case c : {set_case{"door", 32, 64, 1}, set_case{"missile8x8", 8, 8, 4},
+    for (const set_case c : {set_case{"door", 32, 64, 1}, set_case{"missile8x8", 8, 8, 5},
                              set_case{"lightning_head", 16, 12, 1}, set_case{"lightning_body", 32, 12, 2},
                              set_case{"overland_ilsea", 32, 32, 6}, set_case{"overland_boat", 32, 32, 6},
                              set_case{"overland_dragon", 32, 32, 1}}) {

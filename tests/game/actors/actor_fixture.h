@@ -1,114 +1,135 @@
 #pragma once
 
-#include "game/script/deserializer.h"
-#include "game/script/save_stream_format.h"
-#include "game/script/serializable_class.h"
-#include "game/script/serializer.h"
-#include "game/world/entity.h"
-#include "game/world/game.h"
+#include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
+#include "game/world/tile_map.h"
 
+#include "game/world/tile_fixtures.h"
+#include "support/dummy_video.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 #include "support/actor_doubles.h"
 #include "support/world_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <functional>
+#include <algorithm>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace corvane::test {
 
-// A room object that keeps a tally of the harm done to it; it blocks missiles of the
-// damage types in its mask and fights on the side given.
-class target : public test_entity {
+// The data files of the actor tests. The tables are read once per process, so every test
+// sees these same files.
+inline const char* const test_particles = R"(particle spark:
+    appearance dots 0
+    frames 30
+    fade_frames 9
+particle slow:
+    appearance dots 0
+    frames 100
+    friction 4
+particle ball:
+    appearance dots 0
+    frames 100
+    bounce 4
+    gravity 2
+)";
+
+inline const char* const test_missiles = R"(missile BOLT:
+    appearance missile8x8 0
+    damage 3
+missile COLD:
+    appearance missile8x8 1
+    width 6
+    height 4
+    rotate
+missile STONE:
+    appearance missile8x8 2
+    damage 2 physical
+    gravity
+missile BUBBLE:
+    appearance missile8x8 3
+    gravity
+    float
+)";
+
+inline const char* const test_items = R"(item GOLD_COIN:
+    appearance items16 0
+    value 1
+item POTION:
+    appearance items16 1
+    on use:
+        log("note drink")
+        return 1
+item RING_A:
+    appearance items16 2
+    equip_pos RING
+    on equip:
+        log("note A on")
+    on unequip:
+        log("note A off")
+item RING_B:
+    equip_pos RING
+    on unequip:
+        log("note B off")
+item RING_C:
+    equip_pos RING
+item MEDAL_1:
+    equip_pos MEDALLION
+    on equip:
+        log("note M1 on")
+    on unequip:
+        log("note M1 off")
+item MEDAL_2:
+    equip_pos MEDALLION
+    on equip:
+        log("note M2 on")
+item FIRE:
+    equip_pos SPELL
+item ICE:
+    equip_pos SPELL
+)";
+
+// Writes the test data files and tile sets into a folder added to the data files, once
+// per process, and starts SDL for the tile sets.
+class actor_data {
 public:
-    target(int px, int py, unsigned blocked_types = ~0u, int side = 0)
-        : test_entity(px, py), blocked(blocked_types), side_(side) {}
-    explicit target(tessera::deserializer& d) : test_entity(d) {}
+    actor_data() {
+        static const std::unique_ptr<temp_folder> folder = make_folder();
+        use_dummy_video();
+        sdl = std::make_unique<tessera::sdl_system>();
+    }
 
-    bool blocks_missile(int type) const override { return (blocked >> type) & 1; }
-    int get_alignment() const override { return side_; }
-    void take_damage(int amount, int type) override { hits.push_back({amount, type}); }
-
-    struct hit {
-        int amount;
-        int type;
-        bool operator==(const hit&) const = default;
-    };
-    unsigned blocked = ~0u;
-    std::vector<hit> hits;
+    std::unique_ptr<tessera::sdl_system> sdl;
 
 private:
-    int side_ = 0;
+    static std::unique_ptr<temp_folder> make_folder() {
+        auto folder = std::make_unique<temp_folder>();
+        folder->put("particles.txt", test_particles);
+        folder->put("missiles.txt", test_missiles);
+        folder->put("items.txt", test_items);
+        folder->put("tilesets/dots.tessera_tileset", tools::encode_tile_set(solid_set(4, {0xFF0000FF}), 1));
+        folder->put("tilesets/missile8x8.tessera_tileset",
+                    tools::encode_tile_set(solid_set(8, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}), 1));
+        folder->put("tilesets/items16.tessera_tileset",
+                    tools::encode_tile_set(solid_set(16, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000}), 1));
+        tessera::data_files.add_dir_archive(folder->folder());
+        return folder;
+    }
 };
 
-inline const tessera::serializable_class<target> target_class("test_target");
-
-// A save stream holding the objects, written as the game writes them; a version other
-// than the current one is set in the header afterwards, for streams whose records the
-// writer shapes to that version's fields.
-inline std::string save_stream(const std::function<void(tessera::serializer&)>& write,
-                               int version = int(tessera::save_stream_format::version)) {
-    std::string out;
-    {
-        tessera::serializer s(out, "savegame");
-        write(s);
-    }
-    const std::size_t at = tessera::save_stream_format::tag.size();
-    for (int i = 0; i < 4; ++i)
-        out[at + std::size_t(i)] = char(std::uint32_t(version) >> (24 - 8 * i) & 0xFF);
-    return out;
-}
-
-// The start of the record of the stream's first object, for streams a test writes field
-// by field: its number and class id.
-inline void begin_first_object(tessera::serializer& s, const char* class_id) {
-    s.write_unsigned(1);
-    s.write_string(class_id);
-}
-
-// Reads one object of the stream through the class registry, as a save game's loader does.
-template <typename T> tessera::ptr<T> load_one(const std::string& stream) {
-    tessera::deserializer d(stream, "savegame");
-    tessera::ptr<T> loaded = tessera::ptr_cast<T>(d.read_object_ptr());
-    EXPECT_EQ(d.remaining(), 0u);
-    return loaded;
-}
-
-template <typename T> tessera::ptr<T> round_trip(const tessera::ptr<T>& original) {
-    return load_one<T>(save_stream([&](tessera::serializer& s) { s.write_object_ptr(original); }));
-}
-
-// Every actor test starts from an empty play state and a clean record of world calls.
+// A play state with the test data and an empty room of 32-pixel cells.
 class actor_test : public world_test {
 protected:
-    actor_test() {
-        recorded_world_calls() = {};
-        tessera::game::queue_level("", 0);
-    }
-    ~actor_test() override { recorded_world_calls() = {}; }
-
-    static world_calls& calls() { return recorded_world_calls(); }
-
-    // One step of the play state's objects, as the session runs them: every object
-    // remembers its position, then every live one updates.
-    static void step(int steps = 1) {
-        for (int i = 0; i < steps; ++i) {
-            for (const auto& o : tessera::game::get_objects())
-                o->preupdate();
-            for (const auto& o : tessera::game::get_objects())
-                if (o->alive)
-                    o->update();
-        }
-    }
-
-    static std::vector<drawn_bitmap> draw(const tessera::entity& e, int x = 0, int y = 0) {
-        recorded_world_calls().bitmaps.clear();
-        recorded_world_calls().bars.clear();
-        e.draw_subpixel({0, 0, tessera::game::get_frame(), 0}, x, y);
-        return recorded_world_calls().bitmaps;
-    }
+    recording_world recording;
+    actor_data data;
 };
+
+// Whether a logged line ends with the text.
+inline bool logged(const log_capture& log, const std::string& text) {
+    const auto lines = log.texts();
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+    });
+}
 
 } // namespace corvane::test

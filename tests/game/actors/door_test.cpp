@@ -1,6 +1,6 @@
 #include "game/actors/door.h"
 
-#include "actor_fixture.h"
+#include "saved_actor_fixture.h"
 
 namespace corvane::test {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 using tessera::door;
 using tessera::ptr;
 
-class door_test : public actor_test {};
+class door_test : public saved_actor_test {};
 
 ptr<door> make_door(bool visible_when_open, int open_counter) {
     const ptr<door> d = tessera::ptr_cast<door>(tessera::create_door(100, 200, 3, 7, visible_when_open, "north", -42, "key"));

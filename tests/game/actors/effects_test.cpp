@@ -2,7 +2,7 @@
 #include "game/actors/frost_particle.h"
 #include "game/actors/lightning.h"
 
-#include "actor_fixture.h"
+#include "saved_actor_fixture.h"
 
 namespace corvane::test {
 namespace {
@@ -18,7 +18,7 @@ constexpr unsigned cold = 1u << 0;
 constexpr unsigned electrical = 1u << 1;
 constexpr unsigned gas = 1u << 8;
 
-class effects_test : public actor_test {
+class effects_test : public saved_actor_test {
 protected:
     template <typename T> static ptr<T> last_added() {
         const auto objects = game::get_objects();

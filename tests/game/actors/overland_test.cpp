@@ -7,7 +7,10 @@
 #include "game/shell/input.h"
 #include "game/shell/sdl_system.h"
 
-#include "actor_fixture.h"
+#include "game/script/lexer.h"
+#include "game/script/token_scanner.h"
+#include "game/world/level.h"
+#include "saved_actor_fixture.h"
 #include "support/dummy_video.h"
 #include "support/temp_folder.h"
 
@@ -38,7 +41,7 @@ int centre_pixels(int tile) {
 }
 
 // An 8 x 8 overland room of plain land; keys reach the figure through the game's input.
-class overland_test : public actor_test {
+class overland_test : public saved_actor_test {
 protected:
     overland_test() {
         static const temp_folder settings;
@@ -194,7 +197,7 @@ TEST_F(overland_test, SteeringAshoreLeavesTheBoatAtTheLastWaterCentre) {
     EXPECT_EQ(figure->x, centre_units(2) + 64);
     EXPECT_EQ(game::var("boat_x"), centre_pixels(2));
     EXPECT_EQ(game::var("boat_y"), centre_pixels(2));
-    EXPECT_EQ(calls().snapshots, 1);
+    EXPECT_TRUE(tessera::game_access::snapshot_requested());
     ASSERT_EQ(live_boats(), 1u);
     play();
     EXPECT_EQ(figure->x, centre_units(2) + 96);
@@ -253,7 +256,7 @@ TEST_F(overland_test, DismountingWorksOnlyOverLowLandAndLeavesADragonAfterThirty
     EXPECT_EQ(dragons[0]->y, centre_units(3));
     EXPECT_EQ(game::var("dragon_x"), centre_pixels(3));
     EXPECT_EQ(game::var("dragon_y"), centre_pixels(3));
-    EXPECT_EQ(calls().snapshots, 1);
+    EXPECT_TRUE(tessera::game_access::snapshot_requested());
 }
 
 TEST_F(overland_test, MountingTakesTheDragonAndFlysAfterThirtyTwoSteps) {
@@ -270,7 +273,7 @@ TEST_F(overland_test, MountingTakesTheDragonAndFlysAfterThirtyTwoSteps) {
     EXPECT_EQ(figure->mode, overland_player::mounting);
     play();
     EXPECT_EQ(figure->mode, overland_player::riding);
-    EXPECT_EQ(calls().snapshots, 0);
+    EXPECT_FALSE(tessera::game_access::snapshot_requested());
 }
 
 TEST_F(overland_test, ADragonArrivingOnABoatBoardsItAndLeavesNoDragon) {
@@ -348,21 +351,40 @@ TEST_F(overland_test, ASideWithoutALevelQueuesNothingAndTheFigureMovesOn) {
     EXPECT_EQ(figure->x, centre_units(2) + 32);
 }
 
+// A room whose step script counts its runs in the game variable "steps" and keeps the
+// map code it was given in "step_code".
+std::shared_ptr<tessera::Level> counting_steps_room(const tessera::TileMap* map) {
+    boost::container::vector<tessera::token> tokens;
+    tessera::lex("room r:\n    overland\n    on step:\n        $steps = $steps + 1\n        $step_code = arg\n",
+                 tokens, "room.txt");
+    tessera::token_scanner scanner(tokens);
+    scanner.accept_name();
+    scanner.accept_name();
+    scanner.accept_symbol(":");
+    auto room = std::make_shared<tessera::Level>("", nullptr, tessera::token_scanner(scanner.accept_block()));
+    room->map = map;
+    return room;
+}
+
 TEST_F(overland_test, ArrivalRecordsTheTileAndRunsTheStepScriptExceptOnTheDragon) {
+    room_.set_code(3, 4, 0x21);
+    game::set_level(counting_steps_room(game::level_map));
     for (const int mode : {int(overland_player::on_foot), int(overland_player::riding)}) {
         SCOPED_TRACE(mode);
         game::clear_objects();
-        calls().step_scripts.clear();
+        game::var("steps") = 0;
         const ptr<overland_player> figure = place(4, 4, mode);
         hold({SDLK_LEFT});
         ASSERT_TRUE(steps_to_next_centre(*figure));
         EXPECT_EQ(game::var("overland_player_x"), 3);
         EXPECT_EQ(game::var("overland_player_y"), 4);
         EXPECT_EQ(game::var("overland_player_dir"), 6);
-        if (mode == overland_player::on_foot)
-            EXPECT_EQ(calls().step_scripts, (std::vector<std::pair<int, int>>{{3, 4}}));
-        else
-            EXPECT_TRUE(calls().step_scripts.empty());
+        if (mode == overland_player::on_foot) {
+            EXPECT_EQ(game::var("steps"), 1);
+            EXPECT_EQ(game::var("step_code"), 0x21);
+        } else {
+            EXPECT_EQ(game::var("steps"), 0);
+        }
         release_all();
         play();
     }

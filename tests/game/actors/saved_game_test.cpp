@@ -7,7 +7,7 @@
 #include "game/actors/overland_player.h"
 #include "game/actors/transfer_point.h"
 
-#include "actor_fixture.h"
+#include "saved_actor_fixture.h"
 #include "support/log_capture.h"
 
 #include <typeinfo>
@@ -19,7 +19,7 @@ using tessera::entity;
 using tessera::game;
 using tessera::ptr;
 
-class saved_game_test : public actor_test {
+class saved_game_test : public saved_actor_test {
 protected:
     test_room room_{12, 8};
 };
