@@ -2,6 +2,7 @@
 #include "game/script/scripting_error.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
+#include "game/script/string_object.h"
 #include "game/script/value.h"
 #include "game/world/speech_bubble.h"
 #include "support/log_capture.h"
@@ -229,6 +230,31 @@ TEST_F(entity_test, SaveRecordRoundTripsWithoutSettingTheFlagAgain) {
     EXPECT_EQ(loaded->flag_id, 5);
     EXPECT_TRUE(loaded->alive);
     EXPECT_FALSE(game::get_level_flag(5));
+}
+
+TEST_F(entity_test, EntityReferencesKeepIdentityAndNullAndRefuseOtherObjects) {
+    const ptr<tessera::entity> e(new test_entity(1, 2));
+    const ptr<tessera::entity> none;
+    std::string stream;
+    {
+        tessera::serializer s(stream, "entity test");
+        s << e << none << e;
+        s.write_object_ptr(ptr<tessera::object>(new tessera::string_object("not an entity")));
+    }
+    tessera::deserializer d(stream, "entity test");
+    ptr<tessera::entity> first, second(new test_entity(0, 0)), third;
+    d >> first >> second >> third;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, third);
+    EXPECT_FALSE(second);
+    ptr<tessera::entity> kept = first;
+    try {
+        d >> kept;
+        ADD_FAILURE();
+    } catch (const tessera::deserializer::error& error) {
+        EXPECT_STREQ(error.what(), "deserialized object has incorrect type");
+    }
+    EXPECT_EQ(kept, first);
 }
 
 TEST_F(entity_test, CellQueriesReadTheCurrentRoomAndNothingWithoutOne) {
