@@ -1,7 +1,6 @@
 #include "game/actors/particle.h"
 
 #include "game/actors/appearance_size.h"
-#include "game/actors/entity_reference.h"
 #include "game/actors/particle_types.h"
 #include "game/script/deserializer.h"
 #include "game/script/serializable_class.h"
@@ -34,8 +33,7 @@ particle::particle(deserializer& d) : entity(d) {
     std::string name;
     d >> name;
     type = &get_particle_type(name);
-    d >> dx >> dy >> age;
-    owner = read_entity_reference(d);
+    d >> dx >> dy >> age >> owner;
 }
 
 void particle::save(serializer& s) const {
