@@ -20,6 +20,7 @@
 #include "brightloom/opengl/x_server.h"
 #include "content_art.h"
 #include "game/shell/game_settings.h"
+#include "support/key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -140,14 +141,6 @@ protected:
         x_server_test::TearDown();
     }
 
-    static void key(bool down, SDL_Keycode sym) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = sym;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
-
     std::uint32_t now = 100000;
     step_hook hook;
     std::unique_ptr<sdl_system> sdl;
@@ -167,10 +160,10 @@ TEST_P(PulldownOnScreen, ShowsTheBorderFrameAndTheCursorOnTheSelectedRow) {
             onlooker().draw_background();
             shot = window->capture_screenshot();
             shot_time = now;
-            key(true, SDLK_z);
+            corvane::test::push_key(true, SDLK_z);
         }
         if (step == 61)
-            key(false, SDLK_z);
+            corvane::test::push_key(false, SDLK_z);
     };
     int result = 99;
     screen.body = [&] {
