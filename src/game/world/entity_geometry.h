@@ -81,10 +81,9 @@ inline int clamp_to_int(i64 v) {
 // Every object in the rectangle other than the mover that stops the mover as a wall: a
 // wall stops everyone, and a mover that is a wall is stopped by every box.
 template <typename Visit> void for_each_wall(const entity& mover, const rect& area, Visit&& visit) {
-    const game::object_filter walls_only = [](const entity& other) { return other.is_wall(); };
     for (const ptr<entity>& other : game::get_subpixel_collidable_objects_in(
              clamp_to_int(area.x0), clamp_to_int(area.y0), clamp_to_int(area.x1), clamp_to_int(area.y1),
-             mover.is_wall() ? nullptr : walls_only)) {
+             mover.is_wall() ? nullptr : &entity::is_wall)) {
         if (other.get() != &mover)
             visit(box_of(*other));
     }

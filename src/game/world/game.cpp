@@ -133,7 +133,7 @@ std::vector<ptr<entity>> game::get_subpixel_collidable_objects_in(int x0, int y0
     std::vector<ptr<entity>> found;
     for (const ptr<entity>& object : collidable_objects) {
         const entity& e = *object;
-        if (!e.alive || (keep && !keep(e)))
+        if (!e.alive || (keep && !(e.*keep)()))
             continue;
         // Across first: most objects of a room lie beside the rectangle, and their height
         // getters then need not run.

@@ -59,8 +59,8 @@ public:
     static void clear_objects();
     static std::vector<ptr<entity>> get_objects();
     static ptr<entity> get_player();
-    // Which objects a query keeps; a null filter keeps all.
-    using object_filter = bool (*)(const entity&);
+    // The question that decides which objects a query keeps; a null filter keeps all.
+    using object_filter = bool (entity::*)() const;
     // Alive collidable objects whose box overlaps the rectangle (1/8 pixel) with positive
     // area, in list order; touching an edge is not overlapping. The filter is asked before
     // the box is measured, so a cheap test spares the size getters of the objects it drops.

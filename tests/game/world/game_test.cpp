@@ -65,6 +65,21 @@ TEST_F(game_test, CollisionQueryNeedsOverlapWithPositiveArea) {
     EXPECT_EQ(game::get_collidable_objects_in(31, 0, 40, 32).size(), 1u);
 }
 
+TEST_F(game_test, AFilteredQueryKeepsTheListOrderOfWhatItAccepts) {
+    std::vector<ptr<test_entity>> all;
+    for (const bool wall : {true, false, true, true}) {
+        all.emplace_back(new test_entity(16, 16));
+        all.back()->wall = wall;
+        game::add_object(all.back());
+    }
+    all[3]->alive = false;
+    const auto walls = game::get_subpixel_collidable_objects_in(0, 0, 256, 256, &entity::is_wall);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[0].get(), all[0].get());
+    EXPECT_EQ(walls[1].get(), all[2].get());
+    EXPECT_EQ(game::get_subpixel_collidable_objects_in(0, 0, 256, 256).size(), 3u);
+}
+
 TEST_F(game_test, VariablesAndFlagsDefaultToZero) {
     EXPECT_EQ(game::var("never_used"), 0);
     game::var("coins") = 12;
