@@ -35,11 +35,11 @@ void cloud::save(serializer& s) const {
 }
 
 int cloud::get_width() const {
-    return geometry::clamp_to_int(i64(size) * 16 + 64);
+    return box_side(i64(size) * 16 + 64);
 }
 
 void cloud::draw_subpixel(const game::view& v, int sx, int sy) const {
-    game::draw_subpixel_bar(v, sx, sy, geometry::clamp_to_int(i64(get_width()) * 256), get_height() * 256, 0x00FF80);
+    game::draw_subpixel_bar(v, sx, sy, get_width() * 256, get_height() * 256, 0x00FF80);
 }
 
 // The cloud hurts on the steps where its age becomes 32, 40, 48 ... up to size·32 + 32,

@@ -86,7 +86,7 @@ void lightning::save(serializer& s) const {
 int lightning::reach(std::int32_t position) const {
     const i64 pixel = geometry::floor_div(position, 8);
     const i64 distance = pixel > origin ? pixel - origin : i64(origin) - pixel;
-    return geometry::clamp_to_int(std::max<i64>(0, std::min<i64>(i64(length) * unit_pixels, distance)));
+    return box_side(std::min<i64>(i64(length) * unit_pixels, distance));
 }
 
 int lightning::get_width() const {
@@ -131,8 +131,7 @@ void lightning::hurt_touched() {
 }
 
 void lightning::draw_subpixel(const game::view& v, int sx, int sy) const {
-    game::draw_subpixel_bar(v, sx, sy, geometry::clamp_to_int(i64(get_width()) * 256),
-                            geometry::clamp_to_int(i64(get_height()) * 256), 0);
+    game::draw_subpixel_bar(v, sx, sy, get_width() * 256, get_height() * 256, 0);
     draw_pieces(v, sx, sy);
 }
 

@@ -370,6 +370,18 @@ TEST_F(effects_test, ACloudSparesObjectsWhosePositionLiesOutsideIt) {
     EXPECT_EQ(centre->hits.size(), 1u);
 }
 
+TEST_F(effects_test, HugeSavedSizesGiveBoxesThatStillDraw) {
+    const ptr<cloud> c(new cloud(0, 0, INT32_MAX));
+    const ptr<lightning> bolt(new lightning(0, 0, 2, INT32_MAX, 0));
+    bolt->x = INT32_MAX;
+    bolt->origin = INT32_MIN;
+    for (const ptr<tessera::entity>& e : {ptr<tessera::entity>(c), ptr<tessera::entity>(bolt)}) {
+        EXPECT_EQ(e->get_width(), INT32_MAX / 256);
+        e->draw_subpixel_interpolated(game::get_view(0));
+    }
+    EXPECT_EQ(calls().bars.size(), 2u);
+}
+
 TEST_F(effects_test, CloudsAreDrawnAsGreenBoxesAndSaveTheirAgeAndSize) {
     const ptr<cloud> c(new cloud(10, 20, 2));
     c->age = 17;

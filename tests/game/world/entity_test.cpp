@@ -208,6 +208,19 @@ TEST_F(entity_test, AThrowingDrawIsLoggedAndTheOthersStillDraw) {
     EXPECT_EQ(good->last_draw_y, (3 - 16) * 256);
 }
 
+// Under the sanitizers: no 32-bit overflow on the way, whatever the position and box.
+TEST_F(entity_test, AnObjectFarOutWithAHugeBoxStillDraws) {
+    const ptr<test_entity> e(new test_entity(0, 0));
+    e->x = e->prev_x = (INT32_MIN / 32) + 1;
+    e->y = e->prev_y = INT32_MAX / 32;
+    e->width = e->height = 1 << 30;
+    e->x_offset = e->y_offset = 1 << 29;
+    e->draw_subpixel_interpolated({0, 0, 0, 0});
+    EXPECT_EQ(e->draws, 1);
+    EXPECT_EQ(e->last_draw_x, INT32_MIN);
+    EXPECT_EQ(e->last_draw_y, INT32_MIN);
+}
+
 TEST_F(entity_test, SaveRecordRoundTripsWithoutSettingTheFlagAgain) {
     const ptr<test_entity> e(new test_entity(10, 20, 5));
     std::string stream;
