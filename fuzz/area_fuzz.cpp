@@ -4,6 +4,7 @@
 // crashes or trips a sanitizer is a fault.
 #include "game/script/token_scanner.h"
 #include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
 #include "game/world/actor_services.h"
 #include "game/world/entity.h"
 #include "game/world/game_area.h"
@@ -40,6 +41,8 @@ int item_name_to_num(const std::string&) { return 0; }
 namespace {
 
 std::filesystem::path pack_folder;
+// The tile caches register their clean-up with the media library; it lives for the run.
+sdl_system* media = nullptr;
 
 void put(const std::string& name, const std::string& bytes) {
     const std::filesystem::path file = pack_folder / name;
@@ -62,6 +65,9 @@ void put_map(const std::string& name, int width, int height) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::cerr.setstate(std::ios::badbit);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    media = new sdl_system();
     pack_folder = std::filesystem::temp_directory_path() / ("area_fuzz_" + std::to_string(::getpid()));
     tools::tile_set_data set;
     set.width = 8;
