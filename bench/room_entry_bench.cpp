@@ -75,7 +75,9 @@ void tidy() {
 
 void enter_cold(benchmark::State& state) {
     pack();
-    int next = 1;
+    // Shared by the repetitions: an area entered once is cached, with its map pointing
+    // into the tile caches emptied since.
+    static int next = 1;
     for (auto _ : state) {
         if (next > area_count) {
             state.SkipWithError("out of fresh areas");
