@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,16 @@ std::vector<tools::res_member> room_members() {
     return members;
 }
 
+// The entry script's chapter check reads the settings file: kept out of the working folder.
 const game_pack& pack() {
     static const game_pack p(room_members());
+    static const std::string settings_folder = [] {
+        namespace bfs = boost::filesystem;
+        const bfs::path folder = bfs::temp_directory_path() / bfs::unique_path("corvane-settings-%%%%-%%%%");
+        bfs::create_directories(folder);
+        std::atexit([] { bfs::remove_all(tessera::get_user_dir()); });
+        return tessera::get_user_dir() = folder.native() + "/";
+    }();
     return p;
 }
 
