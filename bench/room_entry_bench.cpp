@@ -5,24 +5,20 @@
 
 #include "content_art.h"
 #include "game/shell/data_files.h"
-#include "game/shell/sdl_system.h"
 #include "game/world/game.h"
 #include "game/world/tile_cache.h"
+#include "game_pack.h"
 #include "median_reporter.h"
-#include "res_archive_writer.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem/operations.hpp>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-namespace bfs = boost::filesystem;
 using namespace corvane;
 
 constexpr int area_count = 400;
@@ -56,33 +52,28 @@ std::string area_text() {
     return text;
 }
 
-class room_pack {
-public:
-    room_pack() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        sdl_ = std::make_unique<tessera::sdl_system>();
-        std::vector<tools::res_member> members = {
-            {"tilesets/generated.tessera_tileset",
-             tools::encode_tile_set(tools::generated_tile_set(512, 32, 20261213), 1), true},
-            {"maps/big.tessera_map", tools::encode_tile_map(big_room()), true},
-        };
-        const std::string area = area_text();
-        for (int i = 0; i <= area_count; ++i)
-            members.push_back({"areas/a" + std::to_string(i) + ".txt", area, true});
-        file_ = (bfs::temp_directory_path() / bfs::unique_path("corvane-rooms-%%%%-%%%%.res")).native();
-        std::ofstream(file_, std::ios::binary) << tools::write_res_archive(members, {}).bytes;
-        tessera::data_files.add_res_archive(file_);
-    }
-    ~room_pack() { bfs::remove(file_); }
+std::vector<tools::res_member> room_members() {
+    std::vector<tools::res_member> members = {
+        {"tilesets/generated.tessera_tileset", tools::encode_tile_set(tools::generated_tile_set(512, 32, 20261213), 1),
+         true},
+        {"maps/big.tessera_map", tools::encode_tile_map(big_room()), true},
+    };
+    const std::string area = area_text();
+    for (int i = 0; i <= area_count; ++i)
+        members.push_back({"areas/a" + std::to_string(i) + ".txt", area, true});
+    return members;
+}
 
-private:
-    std::unique_ptr<tessera::sdl_system> sdl_;
-    std::string file_;
-};
-
-const room_pack& pack() {
-    static const room_pack p;
+// The entry script's chapter check reads the settings file: kept out of the working folder.
+const game_pack& pack() {
+    static const game_pack p(room_members());
+    static const std::string settings_folder = [] {
+        namespace bfs = boost::filesystem;
+        const bfs::path folder = bfs::temp_directory_path() / bfs::unique_path("corvane-settings-%%%%-%%%%");
+        bfs::create_directories(folder);
+        std::atexit([] { bfs::remove_all(tessera::get_user_dir()); });
+        return tessera::get_user_dir() = folder.native() + "/";
+    }();
     return p;
 }
 
@@ -93,7 +84,9 @@ void tidy() {
 
 void enter_cold(benchmark::State& state) {
     pack();
-    int next = 1;
+    // Shared by the repetitions: an area entered once is cached, with its map pointing
+    // into the tile caches emptied since.
+    static int next = 1;
     for (auto _ : state) {
         if (next > area_count) {
             state.SkipWithError("out of fresh areas");

@@ -1,13 +1,12 @@
 // Reads any bytes as an area file over a tiny fixed pack (one tile set and the maps the
-// game's own areas name) and builds every room it names. A missing imported area raises
+// game's own areas name) and builds every room it names; rooms are never entered, so the
+// actors are the tests' stand-ins. A missing imported area raises
 // file_not_found and a room block may name no primary layer; anything else that escapes,
 // crashes or trips a sanitizer is a fault.
 #include "game/script/token_scanner.h"
 #include "game/shell/data_files.h"
-#include "game/world/actor_services.h"
-#include "game/world/entity.h"
+#include "game/shell/sdl_system.h"
 #include "game/world/game_area.h"
-#include "game/world/inventory.h"
 #include "game/world/level.h"
 #include "tile_file_writer.h"
 #include "util/exception.h"
@@ -17,29 +16,19 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace corvane::tessera;
 
 
-namespace corvane::tessera {
-ptr<entity> create_monster(int, int, int, const std::string&, value) { return nullptr; }
-ptr<entity> create_corpse(int, int, int, int, const TileSequenceId&, int) { return nullptr; }
-ptr<entity> create_inventory_object(int, int, int, const std::string&, int, int, int) { return nullptr; }
-ptr<entity> create_player(int, int, int) { return nullptr; }
-void player_entered(entity&) {}
-void play_cutscene(const std::string&, bool) {}
-void buy_menu(Inventory&, const std::vector<std::string>&) {}
-bool sell_menu(Inventory&) { return false; }
-Inventory& game::get_inventory() { std::abort(); }
-int item_name_to_num(const std::string&) { return 0; }
-} // namespace corvane::tessera
 
 namespace {
 
 std::filesystem::path pack_folder;
+// The tile caches register their clean-up with the media library; it lives for the run.
+sdl_system* media = nullptr;
 
 void put(const std::string& name, const std::string& bytes) {
     const std::filesystem::path file = pack_folder / name;
@@ -62,6 +51,9 @@ void put_map(const std::string& name, int width, int height) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::cerr.setstate(std::ios::badbit);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    media = new sdl_system();
     pack_folder = std::filesystem::temp_directory_path() / ("area_fuzz_" + std::to_string(::getpid()));
     tools::tile_set_data set;
     set.width = 8;
