@@ -3,7 +3,7 @@
 // coordinates, and the speech bubble.
 #include "support/actor_doubles.h"
 
-#include "game/actors/damage_types.h"
+#include "game/actors/damage_name.h"
 #include "game/actors/item_scripts.h"
 #include "game/script/compiler.h"
 #include "game/script/deserializer.h"

@@ -1,9 +1,10 @@
-#include "game/world/corpse.h"
+#include "game/actors/corpse.h"
 
 #include "game/actors/appearance_size.h"
 #include "game/script/deserializer.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
+#include "game/world/actor_services.h"
 
 namespace corvane::tessera {
 
@@ -64,5 +65,9 @@ void Corpse::draw_subpixel(const game::view& v, int sx, int sy) const {
 int Corpse::get_width() const { return appearance_width(appearance); }
 
 int Corpse::get_height() const { return appearance_height(appearance); }
+
+ptr<entity> create_corpse(int x, int y, int x_speed, int y_speed, const TileSequenceId& appearance, int flag_id) {
+    return ptr<entity>(new Corpse(x, y, x_speed, y_speed, appearance, flag_id));
+}
 
 } // namespace corvane::tessera

@@ -1,4 +1,4 @@
-#include "game/world/inventory_object.h"
+#include "game/actors/inventory_object.h"
 
 #include "game/actors/appearance_size.h"
 #include "game/actors/item_data.h"
@@ -6,6 +6,7 @@
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
 #include "game/sound/sound.h"
+#include "game/world/actor_services.h"
 #include "game/world/inventory.h"
 
 namespace corvane::tessera {
@@ -79,5 +80,10 @@ void InventoryObject::draw_subpixel(const game::view& v, int sx, int sy) const {
 int InventoryObject::get_width() const { return appearance_width(get_item_info(item).appearance); }
 
 int InventoryObject::get_height() const { return appearance_height(get_item_info(item).appearance); }
+
+ptr<entity> create_inventory_object(int x, int y, int flag_id, const std::string& item, int count, int x_speed,
+                                    int y_speed) {
+    return ptr<entity>(new InventoryObject(x, y, flag_id, item, count, x_speed, y_speed));
+}
 
 } // namespace corvane::tessera

@@ -1,7 +1,7 @@
 #include "game/actors/missile_data.h"
 
 #include "game/actors/appearance_size.h"
-#include "game/actors/damage_types.h"
+#include "game/actors/damage_name.h"
 #include "game/actors/data_file_reader.h"
 #include "game/shell/data_files.h"
 #include "game/shell/singleton_helper.h"
