@@ -89,10 +89,9 @@ public:
     // Stereo volumes follow the distance from the view; x and y are pixels.
     static void play_sound_at(const boost::shared_ptr<Sound>& sound, int x, int y, int volume);
 
-    // The whole tile with its top-left corner at (x, y), 1/256 pixel from the view's
-    // corner, in the underwater look below the water line.
-    static void draw_subpixel_bitmap(const view& v, const TileSequenceId& tile, int x, int y, int frame, int flags,
-                                     unsigned char opacity);
+    // Draws the tile at room position (x, y) in 1/256 pixel, its part under water tinted.
+    static void draw_subpixel_bitmap(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
+                                     unsigned char alpha);
 
 private:
     friend struct game_access;
