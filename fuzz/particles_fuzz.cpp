@@ -2,12 +2,18 @@
 // picture. Faults must be logged and skipped, never crash or trip a sanitizer.
 #include "game/actors/appearance_size.h"
 #include "game/actors/particle_types.h"
+#include "tile_cache_media.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 using namespace corvane;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    start_media_for_tile_caches();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const tessera::particle_types table(std::string(reinterpret_cast<const char*>(data), size));

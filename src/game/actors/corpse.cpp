@@ -1,4 +1,4 @@
-#include "game/world/corpse.h"
+#include "game/actors/corpse.h"
 
 #include "game/actors/appearance_size.h"
 #include "game/script/deserializer.h"

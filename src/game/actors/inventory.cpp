@@ -36,7 +36,7 @@ Inventory::Inventory(std::shared_ptr<const item_data> items)
     : entries(items->items.size()), items_(std::move(items)) {}
 
 void Inventory::add(int item, int n) {
-    entry& e = entries.at(std::size_t(item));
+    inventory_entry& e = entries.at(std::size_t(item));
     if (e.count + n <= 0 && e.equipped)
         unequip(item);
     e.count = std::min(e.count + n, max_count);
@@ -105,9 +105,9 @@ int Inventory::get_equipped(int position) const {
     return position == second_ring_position ? second_ring : worn_at(position);
 }
 
-const std::string& Inventory::get_equipped_name(int position) const {
+std::string Inventory::get_equipped_name(int position) const {
     const int item = get_equipped(position);
-    return item == -1 ? no_name() : items_->at(item).name;
+    return item == -1 ? std::string() : items_->at(item).name;
 }
 
 void Inventory::draw_item(int x, int y, int item, int frame) {
@@ -117,10 +117,10 @@ void Inventory::draw_item(int x, int y, int item, int frame) {
 serializer& operator<<(serializer& s, const Inventory& inventory) {
     const item_data& items = inventory.items();
     const auto held = int(std::count_if(inventory.entries.begin(), inventory.entries.end(),
-                                        [](const Inventory::entry& e) { return e.count != 0; }));
+                                        [](const inventory_entry& e) { return e.count != 0; }));
     s << held;
     for (std::size_t i = 0; i < inventory.entries.size(); ++i) {
-        const Inventory::entry& e = inventory.entries[i];
+        const inventory_entry& e = inventory.entries[i];
         if (e.count != 0)
             s << items.items[i].name << e.count << e.equipped;
     }
@@ -130,13 +130,13 @@ serializer& operator<<(serializer& s, const Inventory& inventory) {
 
 deserializer& operator>>(deserializer& d, Inventory& inventory) {
     const item_data& items = inventory.items();
-    std::fill(inventory.entries.begin(), inventory.entries.end(), Inventory::entry{});
+    std::fill(inventory.entries.begin(), inventory.entries.end(), inventory_entry{});
     inventory.second_ring = -1;
     const int held = d.read_count();
     for (int i = 0; i < held; ++i) {
         std::string name;
         d >> name;
-        Inventory::entry& e = inventory.entries[std::size_t(items.index_of(name))];
+        inventory_entry& e = inventory.entries[std::size_t(items.index_of(name))];
         d >> e.count >> e.equipped;
     }
     std::string second;

@@ -1,4 +1,4 @@
-#include "game/world/inventory_object.h"
+#include "game/actors/inventory_object.h"
 
 #include "game/actors/appearance_size.h"
 #include "game/actors/item_data.h"

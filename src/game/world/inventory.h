@@ -14,15 +14,17 @@ class serializer;
 // "Illegal item name: '<name>'".
 int item_name_to_num(const std::string& name);
 
-// What the player carries: a count and a worn flag per item number, and which ring is worn
-// in the second ring place. Counts never go above 999 and are not bounded below.
+// Per item number, how many pieces the player holds and whether the item is worn.
+struct inventory_entry {
+    int count = 0;
+    bool equipped = false;
+};
+
+// The player's items. The actors define it; the play state and the script built-ins read
+// the entries directly and change them through these operations. Counts never go above 999
+// and are not bounded below; a second ring place holds an older ring.
 class Inventory {
 public:
-    struct entry {
-        int count = 0;
-        bool equipped = false;
-    };
-
     // Where items are worn; second_ring is only a query key, no item is worn there.
     enum equip_position { spell = 0, medallion = 1, ring = 2, second_ring_position = 3, neck = 4 };
 
@@ -44,7 +46,7 @@ public:
     // The item worn at the position, or -1.
     int get_equipped(int position) const;
     // Its name, or the empty string.
-    const std::string& get_equipped_name(int position) const;
+    std::string get_equipped_name(int position) const;
 
     static void draw_item(int x, int y, int item, int frame);
     // Runs the inventory window over this inventory.
@@ -52,7 +54,7 @@ public:
 
     const item_data& items() const { return *items_; }
 
-    std::vector<entry> entries;
+    std::vector<inventory_entry> entries;
     int second_ring = -1;
 
 private:

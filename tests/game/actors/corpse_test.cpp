@@ -1,10 +1,11 @@
-#include "game/world/corpse.h"
+#include "game/actors/corpse.h"
 
 #include "game/script/deserializer.h"
 #include "game/script/serializer.h"
+#include "game/world/actor_services.h"
 #include "game/world/tile_sequence_id.h"
 
-#include "game/actors/actor_fixture.h"
+#include "game/actors/actor_data.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,8 @@ TEST_F(corpse_test, SavesSpeedsAndTileButNotTheTileFlags) {
     EXPECT_EQ(loaded.appearance.tile, 2);
     EXPECT_EQ(loaded.appearance.flags, 0);
     EXPECT_EQ(loaded.get_width(), 16);
+    const auto made = tessera::create_corpse(1, 2, 3, -4, body, -1);
+    EXPECT_EQ(dynamic_cast<const Corpse&>(*made).dy, -4);
 }
 
 TEST_F(corpse_test, AMissingTileMeasuresOnePixel) {

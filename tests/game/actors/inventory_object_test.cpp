@@ -1,11 +1,12 @@
-#include "game/world/inventory_object.h"
+#include "game/actors/inventory_object.h"
 
 #include "game/script/deserializer.h"
 #include "game/script/serializer.h"
 #include "game/sound/sound.h"
+#include "game/world/actor_services.h"
 #include "game/world/inventory.h"
 
-#include "game/actors/actor_fixture.h"
+#include "game/actors/actor_data.h"
 #include "support/actor_doubles.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
         inventory.second_ring = -1;
     }
 
-    static const Inventory::entry& held(const char* name) {
+    static const tessera::inventory_entry& held(const char* name) {
         return game::get_inventory().entries[std::size_t(item_name_to_num(name))];
     }
 
@@ -150,6 +151,9 @@ TEST_F(pick_up_test, SavesItemAmountAndSpeedAndNamesTheFlag) {
     const InventoryObject gold(0, 0, -1, "GOLD_COIN", 1, 0, 0);
     EXPECT_EQ(gold.get_width(), 16);
     EXPECT_THROW(InventoryObject(0, 0, -1, "FOO", 1, 0, 0), std::runtime_error);
+    const auto made = tessera::create_inventory_object(1, 2, -1, "POTION", 4, 0, -3);
+    EXPECT_EQ(dynamic_cast<const InventoryObject&>(*made).amount, 4);
+    EXPECT_THROW(tessera::create_inventory_object(1, 2, -1, "FOO", 4, 0, -3), std::runtime_error);
 }
 
 } // namespace

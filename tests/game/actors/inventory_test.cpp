@@ -7,7 +7,7 @@
 #include "game/script/serializer.h"
 #include "game/world/game.h"
 
-#include "game/actors/actor_fixture.h"
+#include "game/actors/actor_data.h"
 #include "support/actor_doubles.h"
 
 #include <gtest/gtest.h>

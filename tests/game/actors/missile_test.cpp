@@ -4,7 +4,7 @@
 #include "game/script/deserializer.h"
 #include "game/script/serializer.h"
 
-#include "game/actors/actor_fixture.h"
+#include "game/actors/actor_data.h"
 
 #include <gtest/gtest.h>
 

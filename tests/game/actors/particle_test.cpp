@@ -5,7 +5,7 @@
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
 
-#include "game/actors/actor_fixture.h"
+#include "game/actors/actor_data.h"
 
 #include <gtest/gtest.h>
 
