@@ -29,11 +29,13 @@ struct game_access {
         game::state_snapshot.clear();
         game::game_over = false;
         game::frame = 0;
+        game::enable_auto_save();
     }
     static void set_level_name(const std::string& name) { game::level_name = name; }
     static void set_player(ptr<entity> p) { game::player = std::move(p); }
     static void set_snapshot(const std::string& s) { game::state_snapshot = s; }
     static void set_frame(int f) { game::frame = f; }
+    static bool auto_save_disabled() { return game::auto_save_disabled; }
     static std::size_t object_count() { return game::objects.size(); }
     static std::size_t collidable_count() { return game::collidable_objects.size(); }
     static const std::list<ptr<entity>>& objects() { return game::objects; }
