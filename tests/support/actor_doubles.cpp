@@ -1,6 +1,4 @@
-// Stand-ins for the parts of the game the actors call but other folders build: rooms and
-// positional sound.
-#include "game/world/game.h"
+// Stand-ins for the parts of the game the actors call but other folders build: rooms.
 #include "game/world/level.h"
 
 #include <memory>
@@ -15,7 +13,5 @@ std::shared_ptr<Level> get_level(const std::string& name) {
         throw std::runtime_error("no room " + name);
     return std::make_shared<Level>();
 }
-
-void game::play_sound_at(const boost::shared_ptr<Sound>&, int, int, int) {}
 
 } // namespace corvane::tessera

@@ -115,6 +115,17 @@ template <typename Action> void CutsceneInteraction::for_actors(const std::strin
         action(*actor);
 }
 
+// The shape of most actor commands: an identifier and two numbers.
+template <typename Action>
+void CutsceneInteraction::for_actors_with_pair(cutscene_line& line, const char* message, Action action) {
+    std::string id;
+    int a = 0;
+    int b = 0;
+    if (!line.word(id) || !line.numbers(a, b))
+        return missing(message);
+    for_actors(id, [&](Entity& actor) { action(actor, a, b); });
+}
+
 void CutsceneInteraction::level(cutscene_line& line) {
     std::string name;
     if (!line.word(name))
@@ -185,48 +196,25 @@ void CutsceneInteraction::kill_all(cutscene_line&) {
 }
 
 void CutsceneInteraction::set_velocity(cutscene_line& line) {
-    std::string id;
-    int dx = 0;
-    int dy = 0;
-    if (!line.word(id) || !line.numbers(dx, dy))
-        return missing("'set_velocity' needs id, dx, dy");
-    for_actors(id, [&](Entity& a) {
+    for_actors_with_pair(line, "'set_velocity' needs id, dx, dy", [](Entity& a, int dx, int dy) {
         a.dx = dx;
         a.dy = dy;
     });
 }
 
 void CutsceneInteraction::accelerate(cutscene_line& line) {
-    std::string id;
-    int ddx = 0;
-    int ddy = 0;
-    if (!line.word(id) || !line.numbers(ddx, ddy))
-        return missing("'accelerate' needs id, ddx, ddy");
-    for_actors(id, [&](Entity& a) {
+    for_actors_with_pair(line, "'accelerate' needs id, ddx, ddy", [](Entity& a, int ddx, int ddy) {
         a.dx += ddx;
         a.dy += ddy;
     });
 }
 
 void CutsceneInteraction::move(cutscene_line& line) {
-    std::string id;
-    int dx = 0;
-    int dy = 0;
-    if (!line.word(id) || !line.numbers(dx, dy))
-        return missing("'move' needs id, dx, dy");
-    for_actors(id, [&](Entity& a) {
-        a.set_x((a.x >> 3) + dx);
-        a.set_y((a.y >> 3) + dy);
-    });
+    for_actors_with_pair(line, "'move' needs id, dx, dy", [](Entity& a, int dx, int dy) { a.move_by(dx, dy); });
 }
 
 void CutsceneInteraction::set_hot_spot(cutscene_line& line) {
-    std::string id;
-    int dx = 0;
-    int dy = 0;
-    if (!line.word(id) || !line.numbers(dx, dy))
-        return missing("'set_hot_spot' needs id, dx, dy");
-    for_actors(id, [&](Entity& a) {
+    for_actors_with_pair(line, "'set_hot_spot' needs id, dx, dy", [](Entity& a, int dx, int dy) {
         a.hot_x = dx;
         a.hot_y = dy;
     });

@@ -19,6 +19,9 @@ public:
     int get_y_offset() const override { return 0; }
     bool is_always_active() const override { return true; }
 
+    // Moves by whole pixels from the pixel position.
+    void move_by(int px, int py);
+
     int hot_x = 0;
     int hot_y = 0;
     int actor_number = 0;

@@ -17,7 +17,7 @@ namespace corvane::tessera {
 
 namespace {
 
-constexpr int hint_ms = 1000;
+constexpr unsigned int hint_ms = 1000;
 constexpr int hint_y = 456;
 
 } // namespace
@@ -33,7 +33,7 @@ CutsceneInteraction::~CutsceneInteraction() {
 
 int CutsceneInteraction::update() {
     if (Input::get_strike(Input::any) && game::speech_bubbles.empty() && !Input::get(Input::menu))
-        hint_until = int(game_clock::ticks()) + hint_ms;
+        hint_until = int(game_clock::ticks() + hint_ms);
     if (Input::get_strike(Input::menu))
         return 1;
     if (test_mode)

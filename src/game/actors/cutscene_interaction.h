@@ -71,6 +71,7 @@ private:
     Entity* first_actor();
     Entity* next_actor();
     template <typename Action> void for_actors(const std::string& id, Action action);
+    template <typename Action> void for_actors_with_pair(cutscene_line& line, const char* message, Action action);
 
     void level(cutscene_line& line);
     void no_level(cutscene_line& line);

@@ -12,6 +12,8 @@
 #include "game/world/tile_set.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace corvane::tessera {
 
@@ -27,6 +29,14 @@ ptr<entity> read_entity(deserializer& d) {
     if (o && !e)
         throw deserializer::error("speech bubble names no entity");
     return e;
+}
+
+// The speaker's point on the screen in pixels; far off the screen it is held at a distance
+// where the bubble's pixels stay well inside the drawing code's range.
+int anchor(int screen, int view, int speech_offset, int offset) {
+    constexpr std::int64_t far_away = std::int64_t(1) << 20;
+    const std::int64_t at = ((std::int64_t(screen) - view) >> 8) + speech_offset + offset;
+    return int(std::clamp(at, -far_away, far_away));
 }
 
 void draw_frame_piece(const TileSet& set, const bubble_piece& p) {
@@ -130,8 +140,13 @@ int speech_bubble::update_reading() {
         cancelled = true;
         phase = closing;
     }
-    if (timed && counter++ >= 2 * get_length() + reading_grace)
-        phase = closing;
+    if (timed) {
+        const int read = counter;
+        if (counter < std::numeric_limits<int>::max())
+            ++counter;
+        if (read >= 2 * get_length() + reading_grace)
+            phase = closing;
+    }
     if (!choices.empty()) {
         const int result = choice_menu.update();
         if (result != 0) {
@@ -165,8 +180,8 @@ void speech_bubble::draw(const game::view& v) const {
     int anchor_x = 0;
     int anchor_y = 0;
     if (speaker) {
-        anchor_x = ((speaker->get_screen_x(v) - v.x) >> 8) + speaker->get_speech_x_offset() + offset_x;
-        anchor_y = ((speaker->get_screen_y(v) - v.y) >> 8) + speaker->get_speech_y_offset() + offset_y;
+        anchor_x = anchor(speaker->get_screen_x(v), v.x, speaker->get_speech_x_offset(), offset_x);
+        anchor_y = anchor(speaker->get_screen_y(v), v.y, speaker->get_speech_y_offset(), offset_y);
     }
     const int w = get_width();
     const int h = get_height();

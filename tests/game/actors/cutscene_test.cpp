@@ -330,12 +330,13 @@ TEST_F(Cutscenes, TestModePausesAndPlaysAgain) {
     EXPECT_EQ(waiting.frame, frame + 1);
 }
 
-// Runs the screen with a clock that moves on at every look, pressing keys on the way.
+// Runs the screen with a clock that moves a step on at every look, pressing keys on the way;
+// the loop then runs its most steps between two pictures.
 class looped : public test::actor_fixture {
 protected:
     looped() {
         game_clock::set_tick_source([this] {
-            now += 10;
+            now += 20;
             if (++looks == press_at)
                 press(key);
             if (looks == press_at + 40)

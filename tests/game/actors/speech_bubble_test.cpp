@@ -9,6 +9,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <climits>
 #include <string>
 
 namespace corvane::tessera {
@@ -215,6 +216,15 @@ TEST_F(SpeechBubbles, ASpeakerOnTheRightGetsTheBubbleOnItsLeft) {
     const int y = 300 - 16 - h;
     EXPECT_EQ(screen.at(x + w - 1, y + h + 4) & 0xFFFFFF, 0xF4F1E8u);
     EXPECT_EQ(screen.at(x + w - 3, y + h + 4) & 0xFFFFFF, 0u);
+}
+
+TEST_F(SpeechBubbles, AFarAwaySpeakersBubbleStaysOffTheScreen) {
+    const ptr<test_entity> speaker(new test_entity(1 << 27, -(1 << 27)));
+    const auto b = add_bubble(speaker, "Far", false);
+    b->offset_x = INT_MAX;
+    const unsigned int before = screen.at(320, 240);
+    b->draw(game::get_view(0));
+    EXPECT_EQ(screen.at(320, 240), before);
 }
 
 std::string saved(const speech_bubble& b) {
