@@ -6,6 +6,7 @@
 #include "game/actors/cutscene_interaction.h"
 #include "game/shell/data_files.h"
 #include "game/shell/display.h"
+#include "game/shell/sdl_system.h"
 #include "game/shell/game_clock.h"
 #include "game/world/game.h"
 #include "game/world/speech_bubble.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -35,18 +38,29 @@ void add_fonts() {
     tessera::data_files.add_dir_archive(root.string());
 }
 
-bool set_up() {
+void set_up() {
+    // The font cache hands its fonts back before the media library stops, so one runs,
+    // with drivers that need no display or sound card. It is never stopped: the caches it
+    // would empty are gone by the time static objects are destroyed.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    static const tessera::sdl_system* const sdl = new tessera::sdl_system;
+    (void)sdl;
     add_fonts();
     static std::uint32_t now = 0;
     tessera::game_clock::set_tick_source([] { return now += 10; });
-    return true;
 }
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Broken lines are logged; keep the log's standard-error copy quiet.
+    std::cerr.setstate(std::ios::badbit);
+    set_up();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = set_up();
-    (void)ready;
     static brightloom::bitmap target(160, 120);
     tessera::display::attach(target);
     {

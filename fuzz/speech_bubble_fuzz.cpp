@@ -9,6 +9,7 @@
 #include "game/script/serializer.h"
 #include "game/shell/data_files.h"
 #include "game/shell/display.h"
+#include "game/shell/sdl_system.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/speech_bubble.h"
@@ -19,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
 #include <fstream>
 #include <string>
 
@@ -62,20 +64,31 @@ void write_seeds(const char* folder) {
         std::ofstream(std::string(folder) + "/bubble" + std::to_string(n++), std::ios::binary) << record_of(*b);
 }
 
-bool set_up() {
+void set_up() {
+    // The font cache hands its fonts back before the media library stops, so one runs,
+    // with drivers that need no display or sound card. It is never stopped: the caches it
+    // would empty are gone by the time static objects are destroyed.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    static const tessera::sdl_system* const sdl = new tessera::sdl_system;
+    (void)sdl;
     add_fonts();
     if (const char* folder = std::getenv("FUZZ_WRITE_SEEDS")) {
         write_seeds(folder);
         std::exit(0);
     }
-    return true;
 }
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Broken lines are logged; keep the log's standard-error copy quiet.
+    std::cerr.setstate(std::ios::badbit);
+    set_up();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool ready = set_up();
-    (void)ready;
     static const std::string head = header();
     static brightloom::bitmap target(160, 120);
     tessera::display::attach(target);
