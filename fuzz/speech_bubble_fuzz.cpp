@@ -5,22 +5,19 @@
 //
 // With FUZZ_WRITE_SEEDS set to a folder, writes bubbles of our own there instead.
 #include "brightloom/bitmap.h"
+#include "game_media_setup.h"
 #include "game/script/deserializer.h"
 #include "game/script/serializer.h"
-#include "game/shell/data_files.h"
 #include "game/shell/display.h"
-#include "game/shell/sdl_system.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/speech_bubble.h"
 
-#include <boost/filesystem.hpp>
 #include <boost/make_shared.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
 #include <fstream>
 #include <string>
 
@@ -29,15 +26,6 @@ namespace {
 using namespace corvane;
 
 const char stream_id[] = "bubble";
-
-void add_fonts() {
-    const boost::filesystem::path root = boost::filesystem::temp_directory_path() / "corvane_bubble_fuzz";
-    boost::filesystem::create_directories(root);
-    boost::system::error_code ignored;
-    boost::filesystem::create_directory_symlink("/usr/share/fonts/truetype/ttf-bitstream-vera", root / "fonts",
-                                                ignored);
-    tessera::data_files.add_dir_archive(root.string());
-}
 
 std::string header() {
     std::string out;
@@ -65,14 +53,7 @@ void write_seeds(const char* folder) {
 }
 
 void set_up() {
-    // The font cache hands its fonts back before the media library stops, so one runs,
-    // with drivers that need no display or sound card. It is never stopped: the caches it
-    // would empty are gone by the time static objects are destroyed.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    static const tessera::sdl_system* const sdl = new tessera::sdl_system;
-    (void)sdl;
-    add_fonts();
+    fuzz::start_game_media("corvane_bubble_fuzz");
     if (const char* folder = std::getenv("FUZZ_WRITE_SEEDS")) {
         write_seeds(folder);
         std::exit(0);
@@ -82,8 +63,6 @@ void set_up() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Broken lines are logged; keep the log's standard-error copy quiet.
-    std::cerr.setstate(std::ios::badbit);
     set_up();
     return 0;
 }
