@@ -1,13 +1,11 @@
-// Stand-ins for the actors of issues not built yet (monsters, the player, cutscenes, the
-// shop windows and the speech bubble), and recorders for what the actors draw, play and
-// log.
+// Stand-ins for the actors of issues not built yet (monsters and the player), and
+// recorders for what the actors draw, play and log.
 #include "support/actor_doubles.h"
 
 #include "game/script/deserializer.h"
 #include "game/world/actor_services.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
-#include "game/world/speech_bubble.h"
 #include "game/world/tile_sequence_id.h"
 #include "support/test_entity.h"
 #include "util/logger.h"
@@ -95,22 +93,6 @@ recording_world::~recording_world() {
 
 namespace corvane::tessera {
 
-speech_bubble::speech_bubble(ptr<entity> speaker_, int, int, const std::string& text_, int colour_,
-                             bool closes_by_itself_, ptr<entity> listener_, int code_,
-                             const std::vector<std::string>& choices_)
-    : speaker(std::move(speaker_)), listener(std::move(listener_)), text(text_), colour(colour_),
-      closes_by_itself(closes_by_itself_), code(code_), choices(choices_) {}
-
-speech_bubble::speech_bubble(deserializer&) {}
-
-speech_bubble::~speech_bubble() = default;
-
-void speech_bubble::update() {}
-
-void speech_bubble::draw(const game::view&) const {}
-
-void speech_bubble::save(serializer&) const {}
-
 ptr<entity> create_monster(int x, int y, int flag_id, const std::string&, value) {
     return ptr<entity>(new test::test_entity(x, y, flag_id));
 }
@@ -120,13 +102,5 @@ ptr<entity> create_player(int x, int y, int) {
 }
 
 void player_entered(entity&) {}
-
-void play_cutscene(const std::string&, bool) {}
-
-void buy_menu(Inventory&, const std::vector<std::string>&) {}
-
-bool sell_menu(Inventory&) {
-    return false;
-}
 
 } // namespace corvane::tessera

@@ -1,5 +1,5 @@
 // Stand-ins for the parts of the game the world calls but other folders build: the
-// speech bubble, the inventory and the actors' entities and windows. They note what they
+// inventory and the actors' entities and windows. They note what they
 // were asked in actors().
 #include "support/world_doubles.h"
 
@@ -8,7 +8,6 @@
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/inventory.h"
-#include "game/world/speech_bubble.h"
 #include "game/world/tile_sequence_id.h"
 #include "support/test_entity.h"
 
@@ -51,24 +50,6 @@ tessera::ptr<tessera::entity> made(int x, int y, int flag_id) {
 namespace corvane::tessera {
 
 using test::actors;
-
-speech_bubble::speech_bubble(ptr<entity> speaker_, int, int, const std::string& text_, int colour_,
-                             bool closes_by_itself_, ptr<entity> listener_, int code_,
-                             const std::vector<std::string>& choices_)
-    : speaker(std::move(speaker_)), listener(std::move(listener_)), text(text_), colour(colour_),
-      closes_by_itself(closes_by_itself_), code(code_), choices(choices_) {}
-
-speech_bubble::speech_bubble(deserializer&) {}
-
-speech_bubble::~speech_bubble() = default;
-
-void speech_bubble::update() {}
-
-void speech_bubble::draw(const game::view&) const {
-    test::note("speech_bubble::draw", text);
-}
-
-void speech_bubble::save(serializer&) const {}
 
 Inventory::Inventory() : entries(actors().item_names.size()) {}
 

@@ -39,6 +39,7 @@ struct game_access {
         game::overlay_text.clear();
         game::snapshot_requested = false;
         game::mini_maps = mini_map_data();
+        game::enable_auto_save();
     }
     static void set_level_name(const std::string& name) { game::level_name = name; }
     static void set_player(ptr<entity> p) { game::player = std::move(p); }
@@ -54,6 +55,7 @@ struct game_access {
     static game::cell_area active_area() { return game::active_area; }
     static std::set<std::pair<int, int>>& activated_cells() { return game::activated_cells; }
     static int door_counter(int i) { return game::door_counters[i]; }
+    static bool auto_save_disabled() { return game::auto_save_disabled; }
     static std::size_t object_count() { return game::objects.size(); }
     static std::size_t collidable_count() { return game::collidable_objects.size(); }
     static const std::list<ptr<entity>>& objects() { return game::objects; }

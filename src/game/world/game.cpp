@@ -97,9 +97,10 @@ void game::set_view(int x, int y) {
     view_y = last_view_y = y;
 }
 
+// Wraps like a 32-bit number rather than overflowing, as entity positions do.
 void game::move_view(int dx, int dy) {
-    view_x += dx;
-    view_y += dy;
+    view_x = int(unsigned(view_x) + unsigned(dx));
+    view_y = int(unsigned(view_y) + unsigned(dy));
 }
 
 int game::get_frame() {

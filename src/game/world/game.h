@@ -46,6 +46,10 @@ public:
     static const TileMap* level_map;
     static mini_map_data mini_maps;
     static std::vector<boost::shared_ptr<speech_bubble>> speech_bubbles;
+    // Updates each bubble of a copy of the list that is still in the list when its turn
+    // comes, so bubbles may close (leave the list) or clear it while the list is updated.
+    static void update_speech_bubbles();
+    static void draw_speech_bubbles(const view& v);
 
     static bool is_running();
     static void end();

@@ -4,6 +4,9 @@
 #include "game/script/serializer.h"
 #include "game/script/string_object.h"
 #include "game/script/value.h"
+#include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
+#include "support/dummy_video.h"
 #include "game/world/speech_bubble.h"
 #include "support/log_capture.h"
 #include "support/test_entity.h"
@@ -118,6 +121,11 @@ TEST_F(entity_test, DefaultOffsetsAreHalfTheSizeTruncated) {
 }
 
 TEST_F(entity_test, SpeakReplacesTheBubbles) {
+    // Bubbles lay their text out in the game's outline font.
+    static const bool fonts = (tessera::open_data_files(CORVANE_GAME_DIR), true);
+    ASSERT_TRUE(fonts);
+    corvane::test::use_dummy_video();
+    const tessera::sdl_system sdl;
     const ptr<test_entity> e(new test_entity(0, 0));
     const ptr<test_entity> listener(new test_entity(0, 0));
     game::speech_bubbles.push_back(boost::shared_ptr<tessera::speech_bubble>(
@@ -132,23 +140,23 @@ TEST_F(entity_test, SpeakReplacesTheBubbles) {
     EXPECT_EQ(two.speaker.get(), e.get());
     EXPECT_EQ(two.text, "hello");
     EXPECT_EQ(two.colour, 0xff8000);
-    EXPECT_FALSE(two.closes_by_itself);
-    EXPECT_FALSE(two.listener);
+    EXPECT_FALSE(two.timed);
+    EXPECT_FALSE(two.notify_target);
     EXPECT_TRUE(two.choices.empty());
 
     e->call_method(corvane::qstring("speak"),
                    {value("pick"), value(0xffffff), value(listener), value(7), value("yes"), value(12)});
     ASSERT_EQ(game::speech_bubbles.size(), 1u);
     const auto& many = *game::speech_bubbles[0];
-    EXPECT_EQ(many.listener.get(), listener.get());
-    EXPECT_EQ(many.code, 7);
+    EXPECT_EQ(many.notify_target.get(), listener.get());
+    EXPECT_EQ(many.notify_code, 7);
     EXPECT_EQ(many.choices, (std::vector<std::string>{"yes", "12"}));
 
     // A listener that is not an entity is no listener.
     e->call_method(corvane::qstring("speak"),
                    {value("a"), value(1), value("not an entity"), value(2), value(3)});
     ASSERT_EQ(game::speech_bubbles.size(), 1u);
-    EXPECT_FALSE(game::speech_bubbles[0]->listener);
+    EXPECT_FALSE(game::speech_bubbles[0]->notify_target);
 }
 
 TEST_F(entity_test, FlagAttributesFollowTheFlagId) {

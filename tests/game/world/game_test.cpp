@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 namespace corvane::test {
@@ -131,6 +133,13 @@ TEST(game_random_six, FreshProcessGivesTheSeededDice) {
     EXPECT_EQ(game::rand(6), 5);
     EXPECT_EQ(game::rand(6), 3);
     EXPECT_EQ(game::rand(6), 1);
+}
+
+TEST_F(game_test, MovingTheViewWrapsLikeA32BitNumber) {
+    game::set_view(INT_MAX, INT_MIN);
+    game::move_view(1, -1);
+    EXPECT_EQ(game::view_x, INT_MIN);
+    EXPECT_EQ(game::view_y, INT_MAX);
 }
 
 TEST_F(game_test, ViewInterpolatesBetweenTheLastAndTheCurrentStep) {
