@@ -66,6 +66,32 @@ TEST_F(ContentPack, TheTileSetAndMapLoadAndDraw) {
     EXPECT_EQ(screen.changed(), (box<int, 2>(v2(0, 0), v2(640, 480))));
 }
 
+TEST_F(ContentPack, TheTitleAndHelpPicturesAreThere) {
+    test::log_capture log;
+    const auto cave = get_tile_map("drow_cavern1");
+    EXPECT_EQ(cave->tile_set, get_tile_set("drow_cavern").get());
+    EXPECT_GT(cave->get_width(), 640);
+    const struct {
+        const char* set;
+        int tile;
+    } pictures[] = {{"title", 0},
+                    {"quest_ilsea_walk", 0},
+                    {"quest_ilsea_crouch", 0},
+                    {"quest_ilsea_stand", 1},
+                    {"quest_ilsea_stand", 4},
+                    {"quest_ilsea_jump", 0},
+                    {"inventory_sample", 0},
+                    {"items", 0},
+                    {"items", 1},
+                    {"healingglobe", 0}};
+    for (const auto& p : pictures) {
+        const auto set = get_tile_set(p.set);
+        ASSERT_TRUE(set) << p.set;
+        EXPECT_NE(set->get_tile(p.tile), nullptr) << p.set << " " << p.tile;
+    }
+    EXPECT_EQ(log.count(log_level::error), 0u);
+}
+
 TEST(ContentSources, TheFontHasEveryPrintableCharacterAndTheUmlaut) {
     const std::string font = tools::font_from_art(source("fonts/default.font.txt"));
     ASSERT_EQ(font.size(), 2048u);
