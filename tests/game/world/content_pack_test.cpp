@@ -103,6 +103,26 @@ TEST(ContentSources, TheFontHasEveryPrintableCharacterAndTheUmlaut) {
     EXPECT_TRUE(blank(0x7F));
 }
 
+TEST(ContentSources, BannersDrawTheirTextCentredOverAShadow) {
+    // Glyph 'A': the top row's leftmost pixel only.
+    std::string font(2048, '\0');
+    font[std::size_t('A') * 8] = 1;
+    const tools::tile_set_data set = tools::banner_from_art("size 8 6\ntext 1 2 0x102030 0x405060 A\n", font);
+    ASSERT_EQ(set.images.size(), 1u);
+    ASSERT_EQ(set.tiles.size(), 1u);
+    const auto at = [&](int x, int y) { return set.images[0][std::size_t(y * 8 + x)]; };
+    // Two blocks of 2 x 2 pixels from x = (8 - 16) / 2 = -4: the glyph is off the left edge,
+    // so a wider image shows it.
+    EXPECT_EQ(at(0, 1), 0xFF000000u);
+    const tools::tile_set_data wide = tools::banner_from_art("size 20 6\ntext 1 2 0x102030 0x405060 A\n", font);
+    const auto wide_at = [&](int x, int y) { return wide.images[0][std::size_t(y * 20 + x)]; };
+    EXPECT_EQ(wide_at(2, 1), 0x102030u);
+    EXPECT_EQ(wide_at(3, 2), 0x102030u);
+    EXPECT_EQ(wide_at(4, 3), 0x405060u);
+    EXPECT_EQ(wide_at(1, 1), 0xFF000000u);
+    EXPECT_THROW(tools::banner_from_art("text 0 1 0 0 A\n", font), std::runtime_error);
+}
+
 TEST(ContentSources, TileSetsReadBackTheirPixelsInBothVersions) {
     const tools::tile_set_data art = tools::tile_set_from_art(source("tilesets/meadow.tileset.txt"));
     ASSERT_FALSE(art.images.empty());
