@@ -1,7 +1,7 @@
 # Script mode (cmake -P): makes the game files of content/ in a staging folder and packs it.
-# Sources: *.font.txt → .fnt, *.tileset.txt → .tessera_tileset, *.map.txt → .tessera_map,
-# *.sound.txt → .opus, *.song.txt → .it, *.minimap.txt → .bmp and .txt; README.md stays
-# out; every other file is packed as it is.
+# Sources: *.font.txt → .fnt, *.tileset.txt and *.banner.txt → .tessera_tileset,
+# *.map.txt → .tessera_map, *.sound.txt → .opus, *.song.txt → .it, *.minimap.txt → .bmp
+# and .txt; README.md stays out; every other file is packed as it is.
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}")
 
@@ -48,6 +48,14 @@ foreach(name IN LISTS sources)
     generate(font "${source}" "${STAGE}/${CMAKE_MATCH_1}.fnt")
   elseif(name MATCHES "^(.*)\\.tileset\\.txt$")
     generate(tileset "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_tileset")
+  elseif(name MATCHES "^(.*)\\.banner\\.txt$")
+    get_filename_component(folder "${STAGE}/${CMAKE_MATCH_1}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    execute_process(COMMAND "${GENERATOR}" banner "${SOURCE}/fonts/default.font.txt" "${source}"
+      "${STAGE}/${CMAKE_MATCH_1}.tessera_tileset" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "content_gen banner failed on ${source}")
+    endif()
   elseif(name MATCHES "^(.*)\\.map\\.txt$")
     generate(map "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_map")
   elseif(name MATCHES "^(.*)\\.sound\\.txt$")

@@ -5,30 +5,18 @@
 
 #include <SDL.h>
 
+#include "fuzz_support.h"
+
 #include <cstdint>
-#include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
 using namespace corvane::tessera;
-
-namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
+using corvane::fuzz::expect;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Unreadable lines are logged; keep the log's standard-error copy quiet.
-    std::cerr.setstate(std::ios::badbit);
-    // Key names need the keymap that SDL's video start-up sets.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    corvane::fuzz::quiet_standard_error();
+    corvane::fuzz::use_dummy_video();
     static const auto sdl = std::make_unique<sdl_system>();
     return 0;
 }

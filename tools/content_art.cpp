@@ -306,6 +306,38 @@ std::string encode_bmp(int width, int height, const std::vector<std::uint32_t>& 
         out.append(std::size_t(row_bytes - width * 3), '\0');
     }
     return out;
+struct banner_line {
+    int y = 0;
+    int scale = 1;
+    std::uint32_t colour = 0;
+    std::uint32_t shadow = 0;
+    std::string text;
+};
+
+// Draws the line's glyphs centred across the image, each pixel a scale x scale block,
+// the shadow first, one block down and right.
+void draw_banner_line(tile_set_data& set, const std::string& font, const banner_line& line) {
+    std::vector<std::uint32_t>& pixels = set.images.front();
+    const int advance = 8 * line.scale;
+    const int left = (set.width - advance * int(line.text.size())) / 2;
+    const auto plot = [&](int x, int y, std::uint32_t colour) {
+        for (int py = y; py < y + line.scale; ++py)
+            for (int px = x; px < x + line.scale; ++px)
+                if (px >= 0 && py >= 0 && px < set.width && py < set.height)
+                    pixels[std::size_t(py) * std::size_t(set.width) + std::size_t(px)] = colour;
+    };
+    for (const int pass : {0, 1}) {
+        const int offset = pass == 0 ? line.scale : 0;
+        const std::uint32_t colour = pass == 0 ? line.shadow : line.colour;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const unsigned char code = static_cast<unsigned char>(line.text[i]);
+            for (int row = 0; row < 8; ++row)
+                for (int bit = 0; bit < 8; ++bit)
+                    if ((static_cast<unsigned char>(font[std::size_t(code) * 8 + std::size_t(row)]) >> bit) & 1)
+                        plot(left + int(i) * advance + bit * line.scale + offset,
+                             line.y + row * line.scale + offset, colour);
+        }
+    }
 }
 
 } // namespace
@@ -354,6 +386,35 @@ mini_map_files mini_map_from_art(const std::string& text) {
         lines.fail("no picture");
     files.bmp = encode_bmp(width, height, pixels);
     return files;
+tile_set_data banner_from_art(const std::string& text, const std::string& font) {
+    art_lines lines(text);
+    tile_set_data set;
+    std::vector<banner_line> banner_lines;
+    std::istringstream words;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "size") {
+            set.width = int(number(lines, words, 1, 4096));
+            set.height = int(number(lines, words, 1, 4096));
+        } else if (word == "text") {
+            banner_line line;
+            line.y = int(number(lines, words, -4096, 4096));
+            line.scale = int(number(lines, words, 1, 64));
+            line.colour = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+            line.shadow = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+            std::getline(words >> std::ws, line.text);
+            banner_lines.push_back(line);
+        } else {
+            lines.fail("not a banner line: " + word);
+        }
+    }
+    if (set.width == 0)
+        lines.fail("the size is missing");
+    set.images.emplace_back(std::size_t(set.width) * std::size_t(set.height), 0xFF000000u);
+    for (const banner_line& line : banner_lines)
+        draw_banner_line(set, font, line);
+    set.tiles.push_back({0, {1}, 0});
+    return set;
 }
 
 } // namespace corvane::tools

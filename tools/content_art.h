@@ -24,6 +24,11 @@ struct mini_map_files {
 };
 mini_map_files mini_map_from_art(const std::string& text);
 
+// A one-tile set of text lines drawn with an 8x8 font (the 2048 bytes of font_from_art):
+// "size <w> <h>", then "text <y> <scale> <0xRRGGBB> <shadow 0xRRGGBB> <words>" lines,
+// each centred, on a clear background.
+tile_set_data banner_from_art(const std::string& text, const std::string& font);
+
 // A set drawn by code: count images of size x size pixels from a fixed seed, tile i
 // animating images i + 1 and the next, alternately mirrored.
 tile_set_data generated_tile_set(int count, int size, unsigned int seed);

@@ -99,6 +99,8 @@ std::vector<scripted_input::entry> scripted_input::parse(const std::string& text
         std::string step_word;
         words >> step_word;
         entry e;
+        // Braces set only the union's first member; the rest must be zero too.
+        std::memset(&e.event, 0, sizeof e.event);
         const std::optional<int> step = read_step(step_word);
         if (!step || !read_event(words, e.event)) {
             log_error("Scripted input line %s skipped: %s", number, line);

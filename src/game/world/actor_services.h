@@ -2,6 +2,7 @@
 
 #include "game/script/ptr.h"
 #include "game/script/value.h"
+#include "game/world/cutscene.h"
 
 #include <string>
 #include <vector>
@@ -28,8 +29,7 @@ ptr<entity> create_inventory_object(int x, int y, int flag_id, const std::string
 ptr<entity> create_player(int x, int y, int dir);
 void player_entered(entity& player);
 
-// Full-screen and windowed interactions that return when they have ended.
-void play_cutscene(const std::string& name, bool skippable);
+// Windows that return when they have been closed.
 void buy_menu(Inventory& inventory, const std::vector<std::string>& item_names);
 // False, without a window, when the player holds nothing to sell.
 bool sell_menu(Inventory& inventory);

@@ -53,6 +53,14 @@ public:
 
     static bool is_running();
     static void end();
+    // The start menu: the saved games and "New Game", which may start a session.
+    static void start();
+    // Starts from the save file named on the command line.
+    static void start(const std::string& file_name);
+    // Runs the started session until it ends.
+    static void run();
+    // The menu that deletes a saved game.
+    static void erase_saved_games();
     static view get_view(int fraction);
     static void set_view(int x, int y);
     static void move_view(int dx, int dy);

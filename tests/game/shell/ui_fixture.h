@@ -35,6 +35,7 @@ public:
     void pause() override { calls.push_back("pause"); }
     void unpause() override { calls.push_back("unpause"); }
     void update() override { ++updates; }
+    void configure() override { calls.push_back("configure"); }
 
     std::vector<std::string> calls;
     int updates = 0;

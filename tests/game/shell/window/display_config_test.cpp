@@ -131,21 +131,15 @@ TEST_F(DisplayConfig, AltReturnInsideTheScreenIsKept) {
     EXPECT_TRUE(s.saved.full_screen);
 }
 
-int sound_settings_runs = 0;
-
 TEST_F(DisplayConfig, TheSettingsMenuOffersInputDisplayAndSound) {
-    sound_settings_runs = 0;
     test::scripted_host host(now);
     host.body = [] { config_menu(); };
     // "Sound", then "Display" and out of it, then leave.
     host.taps(60, {SDLK_UP, SDLK_x, SDLK_UP, SDLK_x, SDLK_z, SDLK_z});
     host();
-    EXPECT_EQ(sound_settings_runs, 1);
+    EXPECT_EQ(std::count(sound.calls.begin(), sound.calls.end(), "configure"), 1);
 }
 
 } // namespace
-
-// The sound library above this one defines the real pull-down.
-void configure_sound() { ++sound_settings_runs; }
 
 } // namespace corvane::tessera

@@ -77,6 +77,7 @@ class step_hook : public sound_control {
 public:
     void pause() override {}
     void unpause() override {}
+    void configure() override {}
     void update() override { on_step(++steps); }
 
     std::function<void(int)> on_step;
