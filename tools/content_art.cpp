@@ -306,6 +306,8 @@ std::string encode_bmp(int width, int height, const std::vector<std::uint32_t>& 
         out.append(std::size_t(row_bytes - width * 3), '\0');
     }
     return out;
+}
+
 struct banner_line {
     int y = 0;
     int scale = 1;
@@ -386,6 +388,8 @@ mini_map_files mini_map_from_art(const std::string& text) {
         lines.fail("no picture");
     files.bmp = encode_bmp(width, height, pixels);
     return files;
+}
+
 tile_set_data banner_from_art(const std::string& text, const std::string& font) {
     art_lines lines(text);
     tile_set_data set;

@@ -54,7 +54,7 @@ using test::actors;
 Inventory::Inventory() : entries(actors().item_names.size()) {}
 
 void Inventory::add(int item, int count) {
-    Inventory::entry& e = entries.at(std::size_t(item));
+    inventory_entry& e = entries.at(std::size_t(item));
     e.count = std::min(e.count + count, 999);
     if (e.equipped && e.count <= 0)
         e.equipped = false;
@@ -84,9 +84,8 @@ bool Inventory::use(int) {
     return false;
 }
 
-const std::string& Inventory::get_equipped_name(int) const {
-    static const std::string none;
-    return none;
+std::string Inventory::get_equipped_name(int) const {
+    return {};
 }
 
 void Inventory::draw_item(int, int, int, int) {}

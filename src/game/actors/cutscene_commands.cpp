@@ -7,6 +7,7 @@
 #include "game/sound/music.h"
 #include "game/sound/sound.h"
 #include "game/world/game.h"
+#include "game/world/game_area.h"
 #include "game/world/level.h"
 #include "game/world/speech_bubble.h"
 #include "game/world/tile_cache.h"
@@ -20,9 +21,6 @@
 #include <optional>
 
 namespace corvane::tessera {
-
-// The room of a name ("<area>/<room>"), loaded once and kept; the rooms' own code.
-std::shared_ptr<Level> get_level(const std::string& name);
 
 namespace {
 

@@ -106,7 +106,6 @@ public:
     static void save_state_snapshot();
     // Every alive object, then every speech bubble, in list order.
     static void draw_objects(const view& v);
-    static void draw_speech_bubbles(const view& v);
 
     // Leaves the current room and enters room "<area>/<room>" by an entry (0 to 15): the
     // player is placed there and the view follows. A room that cannot be entered, or one

@@ -12,9 +12,4 @@ void game::update_speech_bubbles() {
             bubble->update();
 }
 
-void game::draw_speech_bubbles(const view& v) {
-    for (const auto& bubble : speech_bubbles)
-        bubble->draw(v);
-}
-
 } // namespace corvane::tessera

@@ -129,7 +129,7 @@ void receive(const std::string& name, int count) {
         inventory.auto_equip(item);
 }
 
-const Inventory::entry& entry_of(const std::string& name) {
+const inventory_entry& entry_of(const std::string& name) {
     const int item = item_name_to_num(name);
     return game::get_inventory().entries[std::size_t(item)];
 }

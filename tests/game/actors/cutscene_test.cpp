@@ -269,17 +269,19 @@ TEST_F(Cutscenes, ViewScrollAndLevel) {
     const corvane::test::log_capture log;
     c.execute("set_scroll 7 x");
     EXPECT_EQ(c.scroll_dx, 7);
-    c.execute("level test/room 32 64");
+    c.execute("level town/hall 32 64");
     ASSERT_TRUE(game::get_level());
     EXPECT_EQ(game::view_x, 32);
     EXPECT_EQ(game::view_y, 64);
-    c.execute("level test/room");
+    c.execute("level town/hall");
     EXPECT_EQ(game::view_x, 0);
     c.execute("no_level");
     EXPECT_FALSE(game::get_level());
     // A room that cannot be loaded costs only its line.
+    const std::size_t errors = log.count(log_level::error);
     EXPECT_TRUE(c.execute("level missing/room"));
-    EXPECT_TRUE(log.has(log_level::error, "no room missing/room"));
+    EXPECT_EQ(log.count(log_level::error), errors + 1);
+    EXPECT_FALSE(game::get_level());
 }
 
 TEST_F(Cutscenes, WaitSpeechHoldsTheScriptUntilTheBubblesClose) {
