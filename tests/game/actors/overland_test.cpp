@@ -11,6 +11,7 @@
 #include "game/script/token_scanner.h"
 #include "game/world/level.h"
 #include "saved_actor_fixture.h"
+#include "support/key_events.h"
 #include "support/dummy_video.h"
 #include "support/temp_folder.h"
 
@@ -76,13 +77,7 @@ protected:
         return ptr_cast<T>(thing);
     }
 
-    static void key(bool down, SDL_Keycode sym) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = sym;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
+    static void key(bool down, SDL_Keycode sym) { push_key(down, sym); }
     void hold(std::initializer_list<SDL_Keycode> keys) {
         for (const SDL_Keycode k : keys) {
             key(true, k);

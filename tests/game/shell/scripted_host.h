@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/shell/interaction.h"
+#include "support/key_events.h"
 
 #include <SDL.h>
 
@@ -56,13 +57,7 @@ public:
         return first;
     }
 
-    static void push_key(Uint32 type, SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-    }
+    static void push_key(Uint32 type, SDL_Keycode key) { corvane::test::push_key(type == SDL_KEYDOWN, key); }
 
     std::function<void()> body;
     int frame_limit = 5000;

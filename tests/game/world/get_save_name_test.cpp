@@ -1,31 +1,16 @@
 #include "game/world/get_save_name_interaction.h"
 
 #include "game/shell/data_files.h"
-#include "game/shell/interaction.h"
 #include "game/world/save_game_file.h"
 
+#include "game/shell/scripted_host.h"
 #include "game/shell/ui_fixture.h"
 #include "support/temp_folder.h"
 
-#include <functional>
 #include <string>
 
 namespace corvane::tessera {
 namespace {
-
-// The screen the question opens over: each drawing moves the clock and presses the keys
-// planned for that step; its one update runs the test's body.
-class host : public Interaction {
-public:
-    void draw() const override { tick(); }
-    int update() override {
-        body();
-        return 1;
-    }
-
-    std::function<void()> tick;
-    std::function<void()> body;
-};
 
 class GetSaveName : public test::ui_fixture, public corvane::test::temp_folder {
 protected:
@@ -36,21 +21,11 @@ protected:
     // and the menu key, once the pull-down rests.
     int confirm_and_answer(GetSaveNameInteraction& window, bool cancel) {
         window.handle_key(0, SDLK_RETURN);
-        int steps = 0;
         int result = 99;
-        host outer;
-        outer.tick = [&] {
-            now += 20;
-            ++steps;
-            if (cancel && steps == 60)
-                press(SDLK_DOWN);
-            if (steps == 62)
-                release(SDLK_DOWN);
-            if (steps == 64)
-                press(SDLK_x);
-            if (steps == 66)
-                release(SDLK_x);
-        };
+        test::scripted_host outer(now);
+        if (cancel)
+            outer.tap(60, SDLK_DOWN);
+        outer.tap(64, SDLK_x);
         outer.body = [&] { result = window.update(); };
         outer();
         step();
