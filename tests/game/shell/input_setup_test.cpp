@@ -5,6 +5,7 @@
 
 #include "scripted_host.h"
 #include "ui_fixture.h"
+#include "support/virtual_joystick.h"
 
 namespace corvane::tessera {
 namespace {
@@ -19,11 +20,7 @@ protected:
         }
         Input::open();
     }
-    ~InputSetup() override {
-        for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-            if (SDL_JoystickIsVirtual(i))
-                SDL_JoystickDetachVirtual(i);
-    }
+    ~InputSetup() override { corvane::test::detach_virtual_pads(); }
 
     static std::string keyboard(const char* action) { return test::game_settings("keyboard").get(action); }
     static std::string joystick(const char* action) { return test::game_settings("joystick").get(action); }
@@ -36,17 +33,7 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&event), 1);
     }
 
-    static int attach(const char* name) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 2;
-        desc.nbuttons = 8;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        return index;
-    }
+    static int attach(const char* name) { return corvane::test::attach_virtual_pad(name); }
 };
 
 TEST_F(InputSetup, TakingAnotherActionsKeyMovesItToItsFirstFreeBuiltInKey) {

@@ -1,6 +1,7 @@
 #include "game/shell/text_input.h"
 
 #include "ui_fixture.h"
+#include "support/virtual_joystick.h"
 
 #include <cctype>
 #include <string>
@@ -137,14 +138,7 @@ TEST_F(TextInputTest, ARejectedTextIsDrawnInRed) {
 class TextInputJoystick : public test::ui_fixture {
 protected:
     TextInputJoystick() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 2;
-        desc.nbuttons = 8;
-        desc.name = "Pad";
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
+        corvane::test::attach_virtual_pad("Pad");
         test::game_settings("general").set("controller", "Pad");
         Input::open();
         pad = SDL_JoystickFromInstanceID(Input::get_joystick_instance());
@@ -152,9 +146,7 @@ protected:
     }
     ~TextInputJoystick() override {
         Input::close();
-        for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-            if (SDL_JoystickIsVirtual(i))
-                SDL_JoystickDetachVirtual(i);
+        corvane::test::detach_virtual_pads();
     }
 
     // One step with the button held.
