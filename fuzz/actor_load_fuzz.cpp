@@ -126,6 +126,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::exit(0);
     }
     game::set_level(fixed_room());
+    // Drawing is recorded, not rendered: the target has no display and tests the actors.
+    static const corvane::test::recording_world recording;
     return 0;
 }
 

@@ -1,7 +1,4 @@
-// The item windows over the game's inventory and its item table. The inventory is built
-// beside this code; until its header is there, this unit is empty.
-#if __has_include("game/world/inventory.h")
-
+// The item windows over the game's inventory and its item table.
 #include "game/actors/item_data.h"
 #include "game/actors/item_info.h"
 #include "game/actors/item_shelf.h"
@@ -58,5 +55,3 @@ void free_item_cheat_menu(Inventory& inventory) {
 }
 
 } // namespace corvane::tessera
-
-#endif
