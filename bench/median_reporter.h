@@ -48,3 +48,14 @@ private:
 
     std::map<std::string, times> kept;
 };
+
+// Runs the benchmarks the command line selects through the reporter, then prints its ratios.
+template <typename Reporter> int run_and_print_ratios(int argc, char** argv, Reporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,7 +5,7 @@
 // ("peak_MB"); encoders the size of what they write ("size_MB").
 // With SSER_BENCH_KEEP_MEMORY=1 the C allocator keeps freed memory for every contender, so
 // the results leave out the first touch of fresh pages (very costly on virtual machines,
-// where the JSON decoder's token list of tens of megabytes is mapped afresh each time).
+// where a decoder's own copy of its input is mapped afresh each time).
 
 #include "core/sser/istream.h"
 #include "core/sser/ostream.h"

@@ -4,23 +4,17 @@
 
 #include "content_art.h"
 #include "game/shell/data_files.h"
-#include "game/shell/sdl_system.h"
 #include "game/world/tile_cache.h"
 #include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
-#include "res_archive_writer.h"
+#include "game_pack.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem/operations.hpp>
 
-#include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
 
-namespace bfs = boost::filesystem;
 using namespace corvane;
 
 tools::tile_map_data big_map() {
@@ -40,32 +34,12 @@ tools::tile_map_data big_map() {
     return map;
 }
 
-// The archive, written once and added to the data files, and the media library whose exit
-// callbacks the tile caches register with.
-class tile_pack {
-public:
-    tile_pack() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        sdl_ = std::make_unique<tessera::sdl_system>();
-        const std::vector<tools::res_member> members = {
-            {"tilesets/generated.tessera_tileset",
-             tools::encode_tile_set(tools::generated_tile_set(512, 32, 20261213), 1), true},
-            {"maps/big.tessera_map", tools::encode_tile_map(big_map()), true},
-        };
-        file_ = (bfs::temp_directory_path() / bfs::unique_path("corvane-tiles-%%%%-%%%%.res")).native();
-        std::ofstream(file_, std::ios::binary) << tools::write_res_archive(members, {}).bytes;
-        tessera::data_files.add_res_archive(file_);
-    }
-    ~tile_pack() { bfs::remove(file_); }
-
-private:
-    std::unique_ptr<tessera::sdl_system> sdl_;
-    std::string file_;
-};
-
-const tile_pack& pack() {
-    static const tile_pack p;
+const game_pack& pack() {
+    static const game_pack p({
+        {"tilesets/generated.tessera_tileset", tools::encode_tile_set(tools::generated_tile_set(512, 32, 20261213), 1),
+         true},
+        {"maps/big.tessera_map", tools::encode_tile_map(big_map()), true},
+    });
     return p;
 }
 

@@ -1,15 +1,20 @@
 // One update step of many walkers in a room with platforms and slopes: the pre-update, a
 // walk, the fall test, two moves and the collider query per walker. The reference does
 // the same number of box tests over a flat array; the budget is 2 ms a step for 500.
+// Printed after the runs: the ratios to the budget and to the reference.
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
 
+#include "median_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -124,6 +129,27 @@ void flat_box_tests(benchmark::State& state) {
 }
 BENCHMARK(flat_box_tests)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
+constexpr double budget_ns = 2e6;
+
+// In real and CPU time; on a busy machine the CPU time is the steadier measure.
+class ratio_reporter : public median_reporter {
+public:
+    void print_ratios() const {
+        std::printf("\nA step against the flat box tests (real time, CPU time); 500 against the budget\n");
+        for (const char* count : {"100", "500", "2000"}) {
+            const auto ours = find(std::string("world_step/") + count);
+            const auto flat = find(std::string("flat_box_tests/") + count);
+            if (ours && flat)
+                std::printf("  %-5s %6.2f %6.2f\n", count, ours->real_ns / flat->real_ns, ours->cpu_ns / flat->cpu_ns);
+        }
+        if (const auto ours = find("world_step/500"))
+            std::printf("  budget %5.2f %6.2f (goal <= 1)\n", ours->real_ns / budget_ns, ours->cpu_ns / budget_ns);
+    }
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    ratio_reporter reporter;
+    return run_and_print_ratios(argc, argv, reporter);
+}

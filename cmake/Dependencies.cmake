@@ -23,8 +23,6 @@ if(CORVANE_BENCH)
   find_package(RapidJSON REQUIRED)
   find_package(Boost 1.74 REQUIRED COMPONENTS serialization)
 endif()
-# The audio tests and benchmarks make their Opus media at build time.
-if(CORVANE_TESTS OR CORVANE_BENCH)
-  find_program(SOX_PROGRAM sox REQUIRED)
-  find_program(OPUSENC_PROGRAM opusenc REQUIRED)
-endif()
+# The content pack's sound effects and the audio tests' media are made at build time.
+find_program(SOX_PROGRAM sox REQUIRED)
+find_program(OPUSENC_PROGRAM opusenc REQUIRED)

@@ -5,22 +5,18 @@
 #include "core/input/scancode_names.h"
 #include "core/input/sdl_system.h"
 
+#include "fuzz_support.h"
+
 #include <SDL.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 
 using namespace corvane;
+using corvane::fuzz::expect;
 
 namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 void check_channel(const std::string& text) {
     const raw_input_channel channel(text);
@@ -46,13 +42,8 @@ void check_scancode_name(const std::string& text) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Unreadable texts are logged; keep the log's standard-error copy quiet.
-    std::cerr.setstate(std::ios::badbit);
-    // Key names need the keymap that SDL's video start-up sets; the dummy driver needs no
-    // display.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    corvane::fuzz::quiet_standard_error();
+    corvane::fuzz::use_dummy_video();
     static const auto sdl = std::make_unique<sdl_system>(SDL_INIT_VIDEO);
     return 0;
 }

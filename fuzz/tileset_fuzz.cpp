@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static brightloom::bitmap target(160, 120);
     tessera::display::attach(target);
     const tessera::TileSet set("fuzz", std::string(reinterpret_cast<const char*>(data), size));
-    if (set.image_count() == 0 && !set.tiles.empty())
-        __builtin_trap();
+    // A set without images may still hold tiles; what every set keeps is one image size.
+    for (const auto& pair : set.images)
+        if (pair.image.get_dimensions() != vector<int, 2>(set.tile_width, set.tile_height))
+            __builtin_trap();
     for (const auto& tile : set.tiles) {
         if (!tile)
             continue;

@@ -1,5 +1,6 @@
 #include "content_art.h"
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <sstream>
@@ -270,6 +271,153 @@ tile_set_data generated_tile_set(int count, int size, unsigned int seed) {
         set.images.push_back(std::move(pixels));
         set.tiles.push_back({i, {std::uint16_t(i + 1), std::uint16_t(((i + 1) % count + 1) | 0x2000)}, 0});
     }
+    return set;
+}
+
+namespace {
+
+void put_le(std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out += char((v >> (8 * i)) & 0xFF);
+}
+
+// A bottom-up 24-bit BMP without compression; rows padded to four bytes.
+std::string encode_bmp(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    const int row_bytes = (width * 3 + 3) & ~3;
+    const std::uint32_t data_size = std::uint32_t(row_bytes * height);
+    std::string out = "BM";
+    put_le(out, 54 + data_size, 4);
+    put_le(out, 0, 4);
+    put_le(out, 54, 4);
+    put_le(out, 40, 4);
+    put_le(out, std::uint32_t(width), 4);
+    put_le(out, std::uint32_t(height), 4);
+    put_le(out, 1, 2);
+    put_le(out, 24, 2);
+    put_le(out, 0, 4);
+    put_le(out, data_size, 4);
+    put_le(out, 2835, 4);
+    put_le(out, 2835, 4);
+    put_le(out, 0, 4);
+    put_le(out, 0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x)
+            put_le(out, pixels[std::size_t(y * width + x)], 3);
+        out.append(std::size_t(row_bytes - width * 3), '\0');
+    }
+    return out;
+}
+
+struct banner_line {
+    int y = 0;
+    int scale = 1;
+    std::uint32_t colour = 0;
+    std::uint32_t shadow = 0;
+    std::string text;
+};
+
+// Draws the line's glyphs centred across the image, each pixel a scale x scale block,
+// the shadow first, one block down and right.
+void draw_banner_line(tile_set_data& set, const std::string& font, const banner_line& line) {
+    std::vector<std::uint32_t>& pixels = set.images.front();
+    const int advance = 8 * line.scale;
+    const int left = (set.width - advance * int(line.text.size())) / 2;
+    const auto plot = [&](int x, int y, std::uint32_t colour) {
+        for (int py = y; py < y + line.scale; ++py)
+            for (int px = x; px < x + line.scale; ++px)
+                if (px >= 0 && py >= 0 && px < set.width && py < set.height)
+                    pixels[std::size_t(py) * std::size_t(set.width) + std::size_t(px)] = colour;
+    };
+    for (const int pass : {0, 1}) {
+        const int offset = pass == 0 ? line.scale : 0;
+        const std::uint32_t colour = pass == 0 ? line.shadow : line.colour;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            const unsigned char code = static_cast<unsigned char>(line.text[i]);
+            for (int row = 0; row < 8; ++row)
+                for (int bit = 0; bit < 8; ++bit)
+                    if ((static_cast<unsigned char>(font[std::size_t(code) * 8 + std::size_t(row)]) >> bit) & 1)
+                        plot(left + int(i) * advance + bit * line.scale + offset,
+                             line.y + row * line.scale + offset, colour);
+        }
+    }
+}
+
+} // namespace
+
+mini_map_files mini_map_from_art(const std::string& text) {
+    art_lines lines(text);
+    std::istringstream words;
+    std::map<char, std::uint32_t> palette;
+    mini_map_files files;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "size") {
+            width = int(number(lines, words, 1, 1024));
+            height = int(number(lines, words, 1, 1024));
+        } else if (word == "colour") {
+            std::string c;
+            words >> c;
+            if (c.size() != 1)
+                lines.fail("a colour is named by one character");
+            palette[c[0]] = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+        } else if (word == "cell") {
+            std::string cell;
+            for (int i = 0; i < 4; ++i)
+                cell += (i ? " " : "") + std::to_string(number(lines, words, 0, 1023));
+            files.cells += cell + "\n";
+        } else if (word == "picture") {
+            if (width == 0)
+                lines.fail("the size comes before the picture");
+            for (const std::string& row : lines.grid(height)) {
+                check_row(lines, row, std::size_t(width));
+                for (const char c : row) {
+                    const auto found = palette.find(c);
+                    if (found == palette.end())
+                        lines.fail(std::string("no colour for '") + c + "'");
+                    pixels.push_back(found->second);
+                }
+            }
+        } else {
+            lines.fail("expected: size, colour, cell or picture");
+        }
+    }
+    if (pixels.empty())
+        lines.fail("no picture");
+    files.bmp = encode_bmp(width, height, pixels);
+    return files;
+}
+
+tile_set_data banner_from_art(const std::string& text, const std::string& font) {
+    art_lines lines(text);
+    tile_set_data set;
+    std::vector<banner_line> banner_lines;
+    std::istringstream words;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "size") {
+            set.width = int(number(lines, words, 1, 4096));
+            set.height = int(number(lines, words, 1, 4096));
+        } else if (word == "text") {
+            banner_line line;
+            line.y = int(number(lines, words, -4096, 4096));
+            line.scale = int(number(lines, words, 1, 64));
+            line.colour = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+            line.shadow = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+            std::getline(words >> std::ws, line.text);
+            banner_lines.push_back(line);
+        } else {
+            lines.fail("not a banner line: " + word);
+        }
+    }
+    if (set.width == 0)
+        lines.fail("the size is missing");
+    set.images.emplace_back(std::size_t(set.width) * std::size_t(set.height), 0xFF000000u);
+    for (const banner_line& line : banner_lines)
+        draw_banner_line(set, font, line);
+    set.tiles.push_back({0, {1}, 0});
     return set;
 }
 

@@ -3,6 +3,8 @@
 //   content_gen tileset [--version=0|1] <in> <out>
 //   content_gen map <in> <out>
 //   content_gen generated-tileset <count> <size> <seed> <out>
+//   content_gen minimap <in> <out.bmp> <out.txt>
+//   content_gen banner <font source> <in> <out>
 #include "content_art.h"
 
 #include <cstdlib>
@@ -32,7 +34,9 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 int usage() {
     std::cerr << "usage: content_gen font|tileset [--version=0|1]|map <in> <out>\n"
-                 "       content_gen generated-tileset <count> <size> <seed> <out>\n";
+                 "       content_gen generated-tileset <count> <size> <seed> <out>\n"
+                 "       content_gen minimap <in> <out.bmp> <out.txt>\n"
+                 "       content_gen banner <font source> <in> <out>\n";
     return 2;
 }
 
@@ -54,6 +58,17 @@ int main(int argc, char** argv) {
             const tile_set_data set = generated_tile_set(std::stoi(args[1]), std::stoi(args[2]),
                                                          unsigned(std::stoul(args[3])));
             write_file(args[4], encode_tile_set(set, version));
+            return 0;
+        }
+        if (kind == "minimap" && args.size() == 4) {
+            const mini_map_files files = mini_map_from_art(read_file(args[1]));
+            write_file(args[2], files.bmp);
+            write_file(args[3], files.cells);
+            return 0;
+        }
+        if (kind == "banner" && args.size() == 4) {
+            const std::string font = font_from_art(read_file(args[1]));
+            write_file(args[3], encode_tile_set(banner_from_art(read_file(args[2]), font), version));
             return 0;
         }
         if (args.size() != 3)

@@ -125,14 +125,14 @@ qstring token_scanner::accept_single_quote_string() {
     return accept_typed(token::single_quote_string, "expected single quote string");
 }
 
+// Equal texts are one interned entry, so comparing the bytes gives what comparing
+// entries would, without interning the wanted text on every call.
 bool token_scanner::token_is_symbol(const std::string& text) const {
-    const qstring wanted(text);
-    return available() && (cur->type == token::symbol || cur->type == token::word) && cur->text == wanted;
+    return available_sign(text);
 }
 
 bool token_scanner::token_is_keyword(const std::string& text) const {
-    const qstring wanted(text);
-    return available_of(token::word) && cur->text == wanted;
+    return available_of(token::word) && cur->text.str() == text;
 }
 
 void token_scanner::accept_symbol(const std::string& text) {
@@ -147,8 +147,8 @@ void token_scanner::accept_keyword(const std::string& text) {
     ++*this;
 }
 
-bool token_scanner::available_sign(const char* sign) const {
-    return token_is_symbol(sign);
+bool token_scanner::available_sign(std::string_view sign) const {
+    return available() && (cur->type == token::symbol || cur->type == token::word) && cur->text.str() == sign;
 }
 
 std::uint64_t token_scanner::parse_uint_text(const std::string& text) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -63,7 +64,7 @@ private:
     bool past_line_end() const;
     bool available() const { return cur != end && !past_line_end(); }
     bool available_of(token::token_type type) const { return available() && cur->type == type; }
-    bool available_sign(const char* sign) const;
+    bool available_sign(std::string_view sign) const;
     qstring accept_typed(token::token_type type, const char* message);
     std::uint64_t parse_uint_text(const std::string& text) const;
     token_scanner cut(bool siblings);

@@ -3,6 +3,7 @@
 #include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/level.h"
+#include "game/world/mini_map_data.h"
 #include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
 #include "support/test_entity.h"
@@ -29,15 +30,38 @@ struct game_access {
         game::state_snapshot.clear();
         game::game_over = false;
         game::frame = 0;
+        game::queued_level.clear();
+        game::queued_entry = 0;
+        game::activated_cells.clear();
+        game::covered_area = game::cell_area();
+        game::active_area = game::cell_area();
+        game::area_name.clear();
+        game::overlay_text.clear();
+        game::snapshot_requested = false;
+        game::mini_maps = mini_map_data();
+        game::enable_auto_save();
     }
     static void set_level_name(const std::string& name) { game::level_name = name; }
     static void set_player(ptr<entity> p) { game::player = std::move(p); }
     static void set_snapshot(const std::string& s) { game::state_snapshot = s; }
     static void set_frame(int f) { game::frame = f; }
+    static std::pair<std::string, int> queued() { return {game::queued_level, game::queued_entry}; }
+    static const std::string& level_name() { return game::level_name; }
+    static const std::string& overlay_text() { return game::overlay_text; }
+    static const std::string& area_name() { return game::area_name; }
+    static bool snapshot_requested() { return game::snapshot_requested; }
+    static bool game_over() { return game::game_over; }
+    static game::cell_area covered_area() { return game::covered_area; }
+    static game::cell_area active_area() { return game::active_area; }
+    static std::set<std::pair<int, int>>& activated_cells() { return game::activated_cells; }
+    static int door_counter(int i) { return game::door_counters[i]; }
+    static bool auto_save_disabled() { return game::auto_save_disabled; }
     static std::size_t object_count() { return game::objects.size(); }
     static std::size_t collidable_count() { return game::collidable_objects.size(); }
     static const std::list<ptr<entity>>& objects() { return game::objects; }
     static const std::list<ptr<entity>>& collidable_objects() { return game::collidable_objects; }
+    static const std::string& queued_level() { return game::queued_level; }
+    static int queued_entry() { return game::queued_entry; }
 };
 
 } // namespace corvane::tessera
@@ -61,6 +85,7 @@ public:
 
     void set_bounds(int col, int row, int bounds) { at(col, row).bounds = std::uint8_t(bounds); }
     void set_flags(int col, int row, int flags) { at(col, row).flags = std::uint8_t(flags); }
+    void set_code(int col, int row, int code) { at(col, row).code = std::uint8_t(code); }
     void set_room_flags(unsigned char flags) { level_->flags = flags; }
     // Makes this the current room.
     void enter() { tessera::game::set_level(level_); }

@@ -27,6 +27,10 @@ void read_array(sser::decoder& d, array& a) {
     a.clear();
     d.begin_array();
     while (d.get_element_type() != element_type::end) {
+        // Growing by doubling from four elements: small arrays take one allocation, and
+        // growing moves nested containers (which allocates) fewer times.
+        if (a.size() == a.capacity())
+            a.reserve(a.empty() ? 4 : 2 * a.size());
         a.emplace_back();
         read_value(d, a.back());
     }

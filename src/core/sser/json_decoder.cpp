@@ -1,6 +1,5 @@
 #include "core/sser/json_decoder.h"
 
-#include "core/lexer.h"
 #include "util/exception.h"
 
 #include <cstdio>
@@ -14,60 +13,32 @@ const qstring& file_name() {
     return name;
 }
 
-// The token texts the decoder looks for, interned once.
-struct json_words {
-    qstring open_object{"{"};
-    qstring close_object{"}"};
-    qstring open_array{"["};
-    qstring close_array{"]"};
-    qstring comma{","};
-    qstring colon{":"};
-    qstring minus{"-"};
-    qstring plus{"+"};
-    qstring null{"null"};
-    qstring true_word{"true"};
-    qstring false_word{"false"};
-};
-
-const json_words& words() {
-    static const json_words w;
-    return w;
-}
-
-boost::container::vector<token> lex_json(const std::string& text) {
+lexer_options json_options() {
     lexer_options options;
     options.hash_comments = true;
     options.join_surrogate_pairs = true;
-    try {
-        return lex(text, file_name(), options);
-    } catch (const invalid_escaped_code_point& e) {
-        char message[64];
-        std::snprintf(message, sizeof message, "Invalid escaped code point 0x%x", e.code_point());
-        BOOST_THROW_EXCEPTION(parse_error(file_name(), e.line, e.column, message));
-    }
-}
-
-// A scanner over the tokens whose errors at the end name the text even when it made no
-// token: a sentinel past the range then holds the file name.
-token_scanner scan(boost::container::vector<token>& tokens) {
-    if (!tokens.empty())
-        return token_scanner(tokens);
-    tokens.emplace_back(file_name(), 0, 0, token::eof, qstring());
-    return token_scanner(tokens.cbegin(), tokens.cbegin(), true);
+    return options;
 }
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool is_symbol(const lexeme& t, std::string_view text) {
+    return t.type == token::symbol && t.text == text;
+}
+
+bool is_sign(const lexeme& t) {
+    return is_symbol(t, "-") || is_symbol(t, "+");
+}
+
 // The value of a word of at most 18 decimal digits, which always fits: the common case,
 // read without the scanner's general number forms.
-bool plain_decimal(const token& t, long& value) {
-    const std::string& text = t.text.str();
-    if (t.type != token::word || text.empty() || text.size() > 18)
+bool plain_decimal(const lexeme& t, long& value) {
+    if (t.type != token::word || t.text.empty() || t.text.size() > 18)
         return false;
     long v = 0;
-    for (const char c : text) {
+    for (const char c : t.text) {
         if (!is_digit(c))
             return false;
         v = v * 10 + (c - '0');
@@ -76,59 +47,119 @@ bool plain_decimal(const token& t, long& value) {
     return true;
 }
 
-} // namespace
-
-json_decoder::json_decoder(const std::string& text) : tokens(lex_json(text)), scanner(scan(tokens)) {}
-
-void json_decoder::fail(const std::string& message) const {
-    scanner.fail(message);
+token scanner_token(const lexeme& t) {
+    return token(file_name(), t.line, t.column, t.type, qstring(std::string(t.text)));
 }
 
-bool json_decoder::symbol_next(const qstring& text) const {
-    return !scanner.at_end() && scanner->type == token::symbol && scanner->text == text;
+} // namespace
+
+json_decoder::json_decoder(const std::string& text) : text_(text), reader_(text_, file_name(), json_options()) {
+    advance();
+}
+
+bool json_decoder::lex_next(lexeme& out) const {
+    try {
+        return reader_.next(out);
+    } catch (const invalid_escaped_code_point& e) {
+        char message[64];
+        std::snprintf(message, sizeof message, "Invalid escaped code point 0x%x", e.code_point());
+        BOOST_THROW_EXCEPTION(parse_error(file_name(), e.line, e.column, message));
+    }
+}
+
+const lexeme* json_decoder::peek(std::size_t n) const {
+    while (ahead_.size() - ahead_first_ < n) {
+        lexeme next;
+        if (!lex_next(next))
+            return nullptr;
+        ahead_.push_back(next);
+    }
+    return &ahead_[ahead_first_ + n - 1];
+}
+
+void json_decoder::advance() {
+    plain_length_ = 0;
+    if (ahead_first_ < ahead_.size()) {
+        current_ = ahead_[ahead_first_++];
+        if (ahead_first_ == ahead_.size()) {
+            ahead_.clear();
+            ahead_first_ = 0;
+        }
+    } else if (!lex_next(current_)) {
+        // current_ keeps the last token.
+        at_end_ = true;
+    }
+}
+
+void json_decoder::advance(std::size_t n) {
+    while (n-- > 0)
+        advance();
+}
+
+void json_decoder::fail(const std::string& message) const {
+    BOOST_THROW_EXCEPTION(parse_error(file_name(), current_.line, current_.column, message));
+}
+
+token_scanner json_decoder::scanner_here(boost::container::vector<token>& tokens) const {
+    tokens.push_back(scanner_token(current_));
+    if (at_end_)
+        return token_scanner(tokens.cbegin(), tokens.cbegin(), true);
+    for (const lexeme* t = &current_; is_sign(*t) && (t = peek(tokens.size()));)
+        tokens.push_back(scanner_token(*t));
+    return token_scanner(tokens);
+}
+
+bool json_decoder::symbol_next(std::string_view text) const {
+    return !at_end_ && is_symbol(current_, text);
+}
+
+bool json_decoder::word_next(std::string_view text) const {
+    return !at_end_ && current_.type == token::word && current_.text == text;
 }
 
 void json_decoder::skip_separator() {
-    if (symbol_next(words().comma) || symbol_next(words().colon))
-        ++scanner;
+    if (symbol_next(",") || symbol_next(":"))
+        advance();
 }
 
 element_type json_decoder::get_element_type() const {
-    if (scanner.at_end())
+    if (at_end_)
         return element_type::end;
-    const json_words& w = words();
-    const token& t = *scanner;
+    if (plain_length_ != 0)
+        return element_type::integer;
+    const lexeme& t = current_;
     bool maybe_integer = false;
     if (t.type == token::symbol) {
-        if (t.text == w.open_array)
+        if (t.text == "[")
             return element_type::array;
-        if (t.text == w.open_object)
+        if (t.text == "{")
             return element_type::object;
-        if (t.text == w.close_array || t.text == w.close_object)
+        if (t.text == "]" || t.text == "}")
             return element_type::end;
-        maybe_integer = t.text == w.minus || t.text == w.plus;
+        maybe_integer = is_sign(t);
     } else if (t.type == token::word) {
-        if (t.text == w.null)
+        if (t.text == "null")
             return element_type::null;
-        if (t.text == w.true_word || t.text == w.false_word)
+        if (t.text == "true" || t.text == "false")
             return element_type::boolean;
         maybe_integer = is_digit(t.text[0]);
     } else if (t.type == token::string) {
         return element_type::string;
     }
-    long v = 0;
-    int length = 0;
-    if (maybe_integer && (plain_int_next(v, length) || scanner.token_is_int()))
+    if (maybe_integer && plain_int_next(plain_value_, plain_length_))
+        return element_type::integer;
+    boost::container::vector<token> tokens;
+    if (maybe_integer && scanner_here(tokens).token_is_int())
         return element_type::integer;
     json_decoder::fail("Invalid json element");
 }
 
-bool json_decoder::plain_int_next(long& value, int& length) const {
-    if (scanner.at_end())
+bool json_decoder::plain_int_next(long& value, std::size_t& length) const {
+    if (at_end_)
         return false;
-    const token* t = &*scanner;
-    const bool negative = t->type == token::symbol && t->text == words().minus;
-    if (negative && ++t == tokens.data() + tokens.size())
+    const lexeme* t = &current_;
+    const bool negative = is_symbol(*t, "-");
+    if (negative && !(t = peek(1)))
         return false;
     if (!plain_decimal(*t, value))
         return false;
@@ -139,74 +170,94 @@ bool json_decoder::plain_int_next(long& value, int& length) const {
 }
 
 long json_decoder::read_int() {
-    long v = 0;
-    int length = 0;
-    if (plain_int_next(v, length)) {
-        while (length-- > 0)
-            ++scanner;
-    } else {
-        v = scanner.accept_int();
+    long v = plain_value_;
+    std::size_t length = plain_length_;
+    if (length == 0 && !plain_int_next(v, length)) {
+        boost::container::vector<token> tokens;
+        v = scanner_here(tokens).accept_int();
+        length = tokens.size();
     }
+    advance(length);
     skip_separator();
     return v;
 }
 
 unsigned long json_decoder::read_uint() {
-    const unsigned long v = scanner.accept_uint();
+    boost::container::vector<token> tokens;
+    const unsigned long v = scanner_here(tokens).accept_uint();
+    advance(tokens.size());
     skip_separator();
     return v;
 }
 
+std::string json_decoder::read_string() {
+    if (at_end_ || current_.type != token::string) {
+        boost::container::vector<token> tokens;
+        scanner_here(tokens).accept_string();
+    }
+    std::string text(current_.text);
+    advance();
+    skip_separator();
+    return text;
+}
+
 qstring json_decoder::read_qstring() {
-    const qstring text = scanner.accept_string();
+    if (at_end_ || current_.type != token::string) {
+        boost::container::vector<token> tokens;
+        scanner_here(tokens).accept_string();
+    }
+    const qstring text = strings_.get(current_.text);
+    advance();
     skip_separator();
     return text;
 }
 
 bool json_decoder::read_bool() {
-    const bool b = !scanner.at_end() && scanner->type == token::word && scanner->text == words().true_word;
-    if (b)
-        ++scanner;
-    else
-        scanner.accept_keyword("false");
+    const bool b = word_next("true");
+    if (!b && !word_next("false")) {
+        boost::container::vector<token> tokens;
+        scanner_here(tokens).accept_keyword("false");
+    }
+    advance();
     skip_separator();
     return b;
 }
 
-void json_decoder::accept_bracket(const qstring& bracket) {
-    if (symbol_next(bracket))
-        ++scanner;
-    else
-        scanner.accept_symbol(bracket.str());
+void json_decoder::accept_bracket(std::string_view bracket) {
+    if (!symbol_next(bracket)) {
+        boost::container::vector<token> tokens;
+        scanner_here(tokens).accept_symbol(std::string(bracket));
+    }
+    advance();
     skip_separator();
 }
 
 void json_decoder::begin_object() {
-    if (symbol_next(words().open_object))
+    if (symbol_next("{"))
         enter_level();
-    accept_bracket(words().open_object);
+    accept_bracket("{");
 }
 
 void json_decoder::end_object() {
-    accept_bracket(words().close_object);
+    accept_bracket("}");
     leave_level();
 }
 
 void json_decoder::begin_array() {
-    if (symbol_next(words().open_array))
+    if (symbol_next("["))
         enter_level();
-    accept_bracket(words().open_array);
+    accept_bracket("[");
 }
 
 void json_decoder::end_array() {
-    accept_bracket(words().close_array);
+    accept_bracket("]");
     leave_level();
 }
 
 void json_decoder::skip_element() {
     switch (get_element_type()) {
     case element_type::null:
-        scanner.accept_keyword("null");
+        advance();
         skip_separator();
         return;
     case element_type::boolean:
@@ -216,7 +267,7 @@ void json_decoder::skip_element() {
         read_int();
         return;
     case element_type::string:
-        read_qstring();
+        read_string();
         return;
     case element_type::array:
     case element_type::object: {

@@ -4,6 +4,7 @@
 #include "game/shell/full_screen_toggle.h"
 #include "game/shell/interaction.h"
 #include "game/shell/quit_exception.h"
+#include "game/shell/scripted_input.h"
 #include "game/shell/settings_file.h"
 
 #include <SDL.h>
@@ -281,6 +282,7 @@ void Input::close() {
 
 void Input::update(Interaction* interaction, bool wait) {
     begin_step();
+    scripted_input::get().push_next_step();
     SDL_Event event;
     for (int got = wait ? SDL_WaitEvent(&event) : SDL_PollEvent(&event); got; got = SDL_PollEvent(&event))
         handle_event(event, interaction);
@@ -324,6 +326,32 @@ void Input::reset() {
 
 int Input::get_joystick_instance() {
     return state().joystick ? SDL_JoystickInstanceID(state().joystick) : -1;
+}
+
+int Input::get_configured_key(int action) { return state().configured_keys[action]; }
+
+void Input::set_configured_key(int action, int key) { state().configured_keys[action] = key; }
+
+int Input::get_builtin_key(int action, int slot) {
+    return slot < builtin_slots ? builtin_keys[action][slot] : -1;
+}
+
+int Input::get_button(int action) { return state().buttons[action]; }
+
+void Input::set_button(int action, int button) { state().buttons[action] = button; }
+
+std::string Input::get_joystick_label(int index) {
+    const std::string name = joystick_name(index);
+    int same = 1;
+    for (int i = 0; i < index; ++i)
+        same += joystick_name(i) == name;
+    return name + " #" + std::to_string(same);
+}
+
+void Input::use_joystick(int index) {
+    close();
+    if (index >= 0)
+        state().joystick = SDL_JoystickOpen(index);
 }
 
 } // namespace corvane::tessera

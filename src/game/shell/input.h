@@ -60,6 +60,24 @@ public:
     static void reset();
     // The media library's instance id of the open joystick; -1 when none is open.
     static int get_joystick_instance();
+
+    // The controller and bindings screens (a pull-down of three entries).
+    static void configure();
+
+    // Bindings as the setup screens change them; nothing is written here.
+    static int get_configured_key(int action);
+    static void set_configured_key(int action, int key);
+    // Slot s of the action's built-in keys; -1 past the last.
+    static int get_builtin_key(int action, int slot);
+    // The joystick button of actions 4-8; -1 for none.
+    static int get_button(int action);
+    static void set_button(int action, int button);
+
+    // The joystick at that index as the settings name it: its name cut to 28 characters,
+    // " #" and which of the joysticks of that name it is, from 1.
+    static std::string get_joystick_label(int index);
+    // Closes the open joystick and opens the one at that index; -1 opens none.
+    static void use_joystick(int index);
 };
 
 } // namespace corvane::tessera

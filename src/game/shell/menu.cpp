@@ -41,10 +41,14 @@ bool menu::selection_valid() const {
     return selected >= 0 && selected < int(items.size());
 }
 
+void draw_cursor(int x, int y) {
+    ui_tiles::draw("misc16x16", 1, x, y, int(game_clock::ticks() / 20));
+}
+
 void menu::draw(int x, int y) const {
     const int h = row_height();
     if (selection_valid())
-        ui_tiles::draw("misc16x16", 1, x, y + selected * h + 1, int(game_clock::ticks() / 20));
+        draw_cursor(x, y + selected * h + 1);
     for (int i = 0; i < int(items.size()); ++i)
         items[i]->draw(x + 16, y + i * h, std::abs(i - selected));
 }

@@ -10,6 +10,9 @@ namespace corvane::tessera {
 
 class menu_item;
 
+// The animated cursor that marks a selected row, its top-left at (x, y).
+void draw_cursor(int x, int y);
+
 // A vertical list of items with one selected, marked by the animated cursor. Copies
 // share the items.
 class menu {

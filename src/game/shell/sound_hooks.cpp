@@ -29,4 +29,9 @@ void update_sound() {
         installed()->update();
 }
 
+void open_sound_settings() {
+    if (installed())
+        installed()->configure();
+}
+
 } // namespace corvane::tessera

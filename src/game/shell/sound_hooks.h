@@ -11,6 +11,8 @@ public:
     virtual void pause() = 0;
     virtual void unpause() = 0;
     virtual void update() = 0;
+    // The sound options pull-down of the settings menu.
+    virtual void configure() = 0;
 };
 
 // Pass nullptr to uninstall; the control must outlive its installation.
@@ -22,5 +24,7 @@ void pause_sounds();
 void unpause_sounds();
 // The per-step sound hook, called before every interaction update.
 void update_sound();
+// Runs the sound options pull-down; nothing without a sound system.
+void open_sound_settings();
 
 } // namespace corvane::tessera

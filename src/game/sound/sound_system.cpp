@@ -3,6 +3,7 @@
 #include "audio/loader.h"
 #include "audio/sample.h"
 #include "game/shell/data_files.h"
+#include "game/sound/config_menu_interaction.h"
 #include "game/sound/sound_settings.h"
 #include "game/sound/sound_state.h"
 #include "util/log.h"
@@ -15,6 +16,10 @@ void device_sound_control::pause() {
 
 void device_sound_control::unpause() {
     unpause_audio_device();
+}
+
+void device_sound_control::configure() {
+    configure_sound();
 }
 
 sound_system::sound_system() {

@@ -10,6 +10,7 @@ public:
     void pause() override;
     void unpause() override;
     void update() override {}
+    void configure() override;
 };
 
 // The scoped owner of the game's audio device: built after the display, destroyed first

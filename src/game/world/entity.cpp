@@ -142,8 +142,9 @@ int entity::get_screen_y(const game::view& v) const {
 
 void entity::draw_subpixel_interpolated(const game::view& v) const {
     try {
-        draw_subpixel(v, get_screen_x(v) - get_vis_x_offset() * 256,
-                      get_screen_y(v) - get_vis_y_offset() * 256);
+        // In 64 bits: a loaded object may lie or reach far enough to leave 32 bits.
+        draw_subpixel(v, geometry::clamp_to_int(std::int64_t(get_screen_x(v)) - std::int64_t(get_vis_x_offset()) * 256),
+                      geometry::clamp_to_int(std::int64_t(get_screen_y(v)) - std::int64_t(get_vis_y_offset()) * 256));
     } catch (...) {
         log_error("Exception in %s::draw_subpixel...", typeid(*this).name());
     }

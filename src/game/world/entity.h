@@ -109,6 +109,11 @@ private:
 int dir_to_dx(int dir);
 int dir_to_dy(int dir);
 
+// An entity reference in a save stream: null, the number of an object already written, or
+// a new object and its record. Reading an object of another kind fails the load.
+serializer& operator<<(serializer& s, const ptr<entity>& e);
+deserializer& operator>>(deserializer& d, ptr<entity>& e);
+
 // Whether the two collision octagons overlap with positive area, in whole pixels.
 bool check_collision(const entity& a, const entity& b);
 

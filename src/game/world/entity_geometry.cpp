@@ -12,9 +12,19 @@ octagon octagon_of(const entity& e) {
 }
 
 box box_of(const entity& e) {
+    const span x = x_span_of(e);
+    const span y = y_span_of(e);
+    return {x.from, y.from, x.to, y.to};
+}
+
+span x_span_of(const entity& e) {
     const i64 x0 = i64(e.x) - 8 * i64(e.get_x_offset());
+    return {x0, x0 + 8 * i64(e.get_width())};
+}
+
+span y_span_of(const entity& e) {
     const i64 y0 = i64(e.y) - 8 * i64(e.get_y_offset());
-    return {x0, y0, x0 + 8 * i64(e.get_width()), y0 + 8 * i64(e.get_height())};
+    return {y0, y0 + 8 * i64(e.get_height())};
 }
 
 int effective_bounds(const entity& mover, const TileMap& map, int col, int row) {

@@ -30,6 +30,13 @@ struct box {
 };
 box box_of(const entity& e);
 
+// One side's extent of the box, from its start up to its end.
+struct span {
+    i64 from, to;
+};
+span x_span_of(const entity& e);
+span y_span_of(const entity& e);
+
 enum class shape { horizontal, vertical, rising, falling };
 
 // The top-left corner of the bounding box and the length along each axis it spans.
@@ -74,10 +81,10 @@ inline int clamp_to_int(i64 v) {
 // Every object in the rectangle other than the mover that stops the mover as a wall: a
 // wall stops everyone, and a mover that is a wall is stopped by every box.
 template <typename Visit> void for_each_wall(const entity& mover, const rect& area, Visit&& visit) {
-    const bool mover_is_wall = mover.is_wall();
     for (const ptr<entity>& other : game::get_subpixel_collidable_objects_in(
-             clamp_to_int(area.x0), clamp_to_int(area.y0), clamp_to_int(area.x1), clamp_to_int(area.y1))) {
-        if (other.get() != &mover && (mover_is_wall || other->is_wall()))
+             clamp_to_int(area.x0), clamp_to_int(area.y0), clamp_to_int(area.x1), clamp_to_int(area.y1),
+             mover.is_wall() ? nullptr : &entity::is_wall)) {
+        if (other.get() != &mover)
             visit(box_of(*other));
     }
 }

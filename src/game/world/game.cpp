@@ -52,6 +52,8 @@ int game::door_counters[door_count] = {};
 bool game::game_over = false;
 int game::frame = 0;
 bool game::snapshot_requested = false;
+game::cell_area game::active_area;
+game::cell_area game::covered_area;
 
 namespace {
 
@@ -95,9 +97,10 @@ void game::set_view(int x, int y) {
     view_y = last_view_y = y;
 }
 
+// Wraps like a 32-bit number rather than overflowing, as entity positions do.
 void game::move_view(int dx, int dy) {
-    view_x += dx;
-    view_y += dy;
+    view_x = int(unsigned(view_x) + unsigned(dx));
+    view_y = int(unsigned(view_y) + unsigned(dy));
 }
 
 int game::get_frame() {
@@ -126,13 +129,20 @@ ptr<entity> game::get_player() {
     return player;
 }
 
-std::vector<ptr<entity>> game::get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1) {
+std::vector<ptr<entity>> game::get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1,
+                                                                  object_filter keep) {
     std::vector<ptr<entity>> found;
     for (const ptr<entity>& object : collidable_objects) {
-        if (!object->alive)
+        const entity& e = *object;
+        if (!e.alive || (keep && !(e.*keep)()))
             continue;
-        const geometry::box b = geometry::box_of(*object);
-        if (b.x0 < x1 && b.x1 > x0 && b.y0 < y1 && b.y1 > y0)
+        // Across first: most objects of a room lie beside the rectangle, and their height
+        // getters then need not run.
+        const geometry::span across = geometry::x_span_of(e);
+        if (across.from >= x1 || across.to <= x0)
+            continue;
+        const geometry::span down = geometry::y_span_of(e);
+        if (down.from < y1 && down.to > y0)
             found.push_back(object);
     }
     return found;
@@ -211,6 +221,27 @@ void game::set_overlay_text(const std::string& text, int steps) {
     overlay_text = text;
     overlay_timer = steps;
     overlay_layout = std::make_unique<formatted_text>(text, 600, get_font("VeraSeBd.ttf", 16));
+}
+
+void game::save_state_snapshot() {
+    snapshot_requested = true;
+}
+
+void game::draw_objects(const view& v) {
+    try {
+        for (const ptr<entity>& object : objects)
+            if (object->alive)
+                object->draw_subpixel_interpolated(v);
+    } catch (...) {
+        log_error("Exception in game::draw_objects...");
+        throw;
+    }
+}
+
+// A bubble that closes while drawing leaves the list, so the list is walked by index.
+void game::draw_speech_bubbles(const view& v) {
+    for (std::size_t i = 0; i < speech_bubbles.size(); ++i)
+        speech_bubbles[i]->draw(v);
 }
 
 void game::disable_auto_save() {

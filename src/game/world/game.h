@@ -23,6 +23,7 @@ class mini_map_data;
 class Sound;
 class speech_bubble;
 class TileMap;
+class TileSequenceId;
 struct game_access;
 
 // The play state of the one game a process runs: the room, its objects, the player, the
@@ -45,9 +46,21 @@ public:
     static const TileMap* level_map;
     static mini_map_data mini_maps;
     static std::vector<boost::shared_ptr<speech_bubble>> speech_bubbles;
+    // Updates each bubble of a copy of the list that is still in the list when its turn
+    // comes, so bubbles may close (leave the list) or clear it while the list is updated.
+    static void update_speech_bubbles();
+    static void draw_speech_bubbles(const view& v);
 
     static bool is_running();
     static void end();
+    // The start menu: the saved games and "New Game", which may start a session.
+    static void start();
+    // Starts from the save file named on the command line.
+    static void start(const std::string& file_name);
+    // Runs the started session until it ends.
+    static void run();
+    // The menu that deletes a saved game.
+    static void erase_saved_games();
     static view get_view(int fraction);
     static void set_view(int x, int y);
     static void move_view(int dx, int dy);
@@ -58,9 +71,13 @@ public:
     static void clear_objects();
     static std::vector<ptr<entity>> get_objects();
     static ptr<entity> get_player();
+    // The question that decides which objects a query keeps; a null filter keeps all.
+    using object_filter = bool (entity::*)() const;
     // Alive collidable objects whose box overlaps the rectangle (1/8 pixel) with positive
-    // area, in list order; touching an edge is not overlapping.
-    static std::vector<ptr<entity>> get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1);
+    // area, in list order; touching an edge is not overlapping. The filter is asked before
+    // the box is measured, so a cheap test spares the size getters of the objects it drops.
+    static std::vector<ptr<entity>> get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1,
+                                                                       object_filter keep = nullptr);
     // The same with the rectangle in pixels.
     static std::vector<ptr<entity>> get_collidable_objects_in(int x0, int y0, int x1, int y1);
 
@@ -85,8 +102,56 @@ public:
     static void disable_auto_save();
     static void enable_auto_save();
 
-    // Stereo volumes follow the distance from the view; x and y are pixels.
+    // Asks the next update step to take a state snapshot.
+    static void save_state_snapshot();
+    // Every alive object, then every speech bubble, in list order.
+    static void draw_objects(const view& v);
+
+    // Leaves the current room and enters room "<area>/<room>" by an entry (0 to 15): the
+    // player is placed there and the view follows. A room that cannot be entered, or one
+    // that places no player, is logged and ends the game.
+    static void enter_level(const std::string& name, int entry);
+    // Moves the view after the player and activates the map cells it newly covers.
+    static void fix_view();
+    static void add_player(int x, int y, int dir);
+    static void add_overland_player(int x, int y, int dir, bool);
+    // A new, non-empty area name is shown as the overlay text.
+    static void set_area_name(const std::string& name);
+
+    // Room positions below are in 1/256 pixel. Where water begins in the column of x
+    // between y0 and y1; y1 when it does not.
+    static int get_subpixel_water_level(int x, int y0, int y1);
+    // Draws the tile at room position (x, y), its part under water tinted.
+    static void draw_subpixel_bitmap(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
+                                     unsigned char alpha);
+    static void draw_subpixel_bitmap_section(const view& v, const TileSequenceId& id, int x, int y, int frame,
+                                             int flags, int sx, int sy, int sw, int sh, unsigned char alpha);
+    static void draw_subpixel_bar(const view& v, int x, int y, int w, int h, unsigned int colour);
+    // Draw at screen position (x, y), again across the seams of a wrapping room.
+    static void do_draw_subpixel_bitmap_section(const TileSequenceId& id, int x, int y, int frame, int flags,
+                                                int sx, int sy, int sw, int sh, unsigned char alpha);
+    static void do_draw_subpixel_bar(int x, int y, int w, int h, unsigned int colour);
+
+    // Stereo volumes follow the distance from the screen's left and right edges; x and y
+    // are pixels of the room.
     static void play_sound_at(const boost::shared_ptr<Sound>& sound, int x, int y, int volume);
+    // Where positional sounds go; tests record the volumes here.
+    using sound_output = void (*)(const Sound& sound, int left, int right);
+    static sound_output sound_out;
+    // Where room drawing goes; empty draws, tests record the calls here.
+    using bitmap_output = void (*)(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
+                                   unsigned char alpha);
+    using bar_output = void (*)(const view& v, int x, int y, int w, int h, unsigned int colour);
+    static bitmap_output bitmap_out;
+    static bar_output bar_out;
+
+    // A rectangle of map cells, x1 and y1 exclusive.
+    struct cell_area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+        bool operator==(const cell_area&) const = default;
+    };
 
 private:
     friend struct game_access;
@@ -95,6 +160,9 @@ private:
     static constexpr int door_open_steps = 32;
 
     static bool valid_door(int i);
+    static void leave_level();
+    static bool place_in_level(const std::string& name, int entry);
+    static cell_area cells_around_view(int margin_x, int margin_y);
 
     static int last_view_x, last_view_y;
     static std::list<ptr<entity>> objects;
@@ -119,6 +187,8 @@ private:
     static bool game_over;
     static int frame;
     static bool snapshot_requested;
+    static cell_area active_area;
+    static cell_area covered_area;
 };
 
 } // namespace corvane::tessera

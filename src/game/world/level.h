@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/script/script.h"
+#include "game/world/game.h"
 
 #include <array>
 #include <string>
@@ -9,6 +10,7 @@
 namespace corvane::tessera {
 
 class TileMap;
+class token_scanner;
 
 // A place a door or an exit leads to: "<area>/<room>" and an entry number there.
 struct level_ref {
@@ -36,6 +38,37 @@ public:
         int speed_x = 0;
         int speed_y = 0;
     };
+
+    enum door_sound : int { door_open = 0, door_close = 1, door_locked = 2 };
+
+    Level() = default;
+    // Builds the room from its block's tokens. Names of other rooms without an area are
+    // taken to be in area_name's area; scripts (256, or null for none) are copied. Bad
+    // lines are logged and skipped.
+    Level(const std::string& area_name, const Script* scripts, token_scanner tokens);
+
+    void draw(const game::view& v) const;
+    void draw_layer(const SecondaryLayer& layer, const game::view& v) const;
+    // Where a secondary layer's map is drawn from (1/256 pixel) and in which pass.
+    struct layer_placement {
+        int x = 0;
+        int y = 0;
+        int pass = 0;
+    };
+    layer_placement place_layer(const SecondaryLayer& layer, const game::view& v) const;
+    // Runs the step script with the map code of cell (x, y) as its value.
+    void run_step_script(int x, int y) const;
+    // Runs the entry script and places the player at the entry's spawn cells.
+    void activate(int entry) const;
+    // Runs the map-code script of cell (x, y) unless its flag is already set.
+    void activate_tile(int x, int y) const;
+    void deactivate() const {}
+    // Doors outside 0-15 and doors without a picture make no sound.
+    void play_door_sound(int door, door_sound event) const;
+
+    // The primary map's tile size; 0 without a map or tile set.
+    int tile_width() const;
+    int tile_height() const;
 
     // Bits of flags.
     static constexpr unsigned char overland = 1;

@@ -9,7 +9,6 @@
 #include "util/exception.h"
 #include "util/log.h"
 
-#include <climits>
 #include <stdexcept>
 
 namespace corvane::tessera {
@@ -18,8 +17,9 @@ namespace {
 
 // With no pixels to read, nothing else bounds the image count: no more than a frame can name.
 constexpr int max_empty_images = 8191;
-// Sizes are used in 1/256 pixels, in an int.
-constexpr int max_tile_size = INT_MAX / 256;
+// A side of an image with no pixels is backed by no bytes, yet its glow would cover it; and
+// drawing works in 1/256 pixels, in an int, with the glow's border added.
+constexpr int max_tile_size = 8191;
 
 const std::vector<unsigned int> radiance_colours = {
     0x00FFFFFF, 0x10F0E0D0, 0x20E0C0A0, 0x30D0A070, 0x40C08040, 0x50B06010, 0x60A04000, 0x70902000,

@@ -1,5 +1,6 @@
 #include "game/world/ui_tile_drawer.h"
 
+#include "game/shell/sdl_system.h"
 #include "game/shell/ui_tiles.h"
 #include "game/world/tile.h"
 #include "game/world/tile_sequence_id.h"
@@ -11,11 +12,25 @@
 namespace corvane::tessera {
 namespace {
 
-void draw_ui_tile(const std::string& set, int tile, int x, int y, int frame) {
+// The tiles found so far. Their tile sets go when the media library shuts down, so the
+// tiles are forgotten then too, and found anew in the sets loaded after a restart.
+std::map<std::pair<std::string, int>, TileSequenceId>& found_tiles() {
     static std::map<std::pair<std::string, int>, TileSequenceId> tiles;
+    return tiles;
+}
+
+void forget_ui_tiles() {
+    found_tiles().clear();
+}
+
+void draw_ui_tile(const std::string& set, int tile, int x, int y, int frame) {
+    auto& tiles = found_tiles();
     auto found = tiles.find({set, tile});
-    if (found == tiles.end())
+    if (found == tiles.end()) {
+        if (tiles.empty())
+            sdl_system::on_exit(&forget_ui_tiles);
         found = tiles.emplace(std::make_pair(set, tile), TileSequenceId(set, tile, 0)).first;
+    }
     found->second.draw(x, y, frame, 0, 255);
 }
 

@@ -88,15 +88,6 @@ bool write_synced(const bfs::path& file, const std::string& data) {
     return false;
 }
 
-// The backup as a second name of the file, or a copy where the file system has no links.
-void back_up(const bfs::path& target, const bfs::path& backup) {
-    bfs::remove(backup);
-    boost::system::error_code link_error;
-    bfs::create_hard_link(target, backup, link_error);
-    if (link_error)
-        bfs::copy_file(target, backup);
-}
-
 } // namespace
 
 dir_archive::dir_archive(const std::string& root)
@@ -298,7 +289,7 @@ void dir_archive::do_write(const std::string& name, const std::string& data) con
         return;
     if (bfs::exists(target)) {
         try {
-            back_up(target, backup);
+            back_up_file(target.native(), backup.native());
         } catch (const bfs::filesystem_error& e) {
             log_error("Error backing up '%s': %s", target.native(), e.what());
         }

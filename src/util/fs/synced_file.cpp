@@ -1,5 +1,7 @@
 #include "util/fs/synced_file.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,6 +27,15 @@ synced_write_result write_synced_file(const std::string& file, const std::string
         return synced_write_result::done;
     std::remove(file.c_str());
     return synced_write_result::write_failed;
+}
+
+void back_up_file(const std::string& file, const std::string& backup) {
+    namespace bfs = boost::filesystem;
+    bfs::remove(backup);
+    boost::system::error_code link_error;
+    bfs::create_hard_link(file, backup, link_error);
+    if (link_error)
+        bfs::copy_file(file, backup);
 }
 
 void sync_folder(const std::string& folder) {

@@ -197,6 +197,7 @@ TEST(json_decoder, reads_lenient_json) {
         {"[null, false] ", "[ null false ] "},
         {R"(["\"\\\n\u0009\ud83d\ude00"])", "[ '\"\\\n\t\xF0\x9F\x98\x80' ] "},
         {"  [\"x\"]", "[ 'x' ] "},
+        {"[+ +5, 0b101, 1M, -0x10]", "[ 5 5 1048576 -16 ] "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(read_all(c.text), c.expected) << c.text;
@@ -222,6 +223,10 @@ TEST(json_decoder, failures) {
         {"5", [](json_decoder& d) { d.read_string(); }, "expected string", 1, 1},
         {"5", [](json_decoder& d) { d.read_bool(); }, "expected keyword 'false'", 1, 1},
         {"\n  9223372036854775808 ", [](json_decoder& d) { d.read_int(); }, "Positive integer out of range.", 2, 3},
+        {"[- -1]", [](json_decoder& d) { trace(d); }, "Invalid json element", 1, 2},
+        {"[1\n", [](json_decoder& d) { trace(d); }, "expected symbol ']'", 1, 2},
+        {"  -", [](json_decoder& d) { d.read_int(); }, "expected number", 1, 3},
+        {"[+", [](json_decoder& d) { d.begin_array(); d.read_uint(); }, "expected number", 1, 2},
     };
     for (const auto& c : cases) {
         json_decoder d(c.text);
@@ -233,11 +238,22 @@ TEST(json_decoder, failures) {
     }
 }
 
-TEST(json_decoder, lone_surrogates_are_parse_errors) {
-    for (const char* text : {R"("\ud83d")", R"("\ude00\ud83d")", R"("\ud83d\u0041")", R"(["a", "\udc00"])"}) {
-        const auto f = test::failure_of([&] { json_decoder d(text); });
-        EXPECT_EQ(f.file, "<string>") << text;
-        EXPECT_NE(f.message.find("Invalid escaped code point"), std::string::npos) << text;
+TEST(json_decoder, lone_surrogates_are_parse_errors_where_reading_reaches_them) {
+    const struct {
+        const char* text;
+        int column;
+    } cases[] = {
+        {R"("\ud83d")", 1},
+        {R"("\ude00\ud83d")", 1},
+        {R"("\ud83d\u0041")", 1},
+        {R"(["a", "\udc00"])", 7},
+    };
+    for (const auto& c : cases) {
+        const auto f = test::failure_of([&] { read_all(c.text); });
+        EXPECT_EQ(f.file, "<string>") << c.text;
+        EXPECT_EQ(f.line, 1) << c.text;
+        EXPECT_EQ(f.column, c.column) << c.text;
+        EXPECT_NE(f.message.find("Invalid escaped code point"), std::string::npos) << c.text;
     }
 }
 

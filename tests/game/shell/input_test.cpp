@@ -7,6 +7,7 @@
 
 #include "game_settings.h"
 #include "support/dummy_video.h"
+#include "support/virtual_joystick.h"
 
 #include <gtest/gtest.h>
 
@@ -306,23 +307,11 @@ class JoystickTest : public InputTest {
 protected:
     ~JoystickTest() override {
         Input::close();
-        for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
-            if (SDL_JoystickIsVirtual(i))
-                SDL_JoystickDetachVirtual(i);
+        corvane::test::detach_virtual_pads();
     }
 
     // The device index of the new joystick.
-    static int attach(const char* name) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = 2;
-        desc.nbuttons = 8;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        return index;
-    }
+    static int attach(const char* name) { return corvane::test::attach_virtual_pad(name); }
 
     static int instance(int index) { return SDL_JoystickGetDeviceInstanceID(index); }
 };

@@ -14,6 +14,7 @@
 #include "game/shell/font_fixtures.h"
 #include "game/shell/game_settings.h"
 #include "support/dummy_video.h"
+#include "support/key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ public:
     void pause() override { calls.push_back("pause"); }
     void unpause() override { calls.push_back("unpause"); }
     void update() override { ++updates; }
+    void configure() override { calls.push_back("configure"); }
 
     std::vector<std::string> calls;
     int updates = 0;
@@ -92,13 +94,7 @@ protected:
         Input::reset();
     }
 
-    static void key(bool down, SDL_Keycode sym) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = sym;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-    }
+    static void key(bool down, SDL_Keycode sym) { corvane::test::push_key(down, sym); }
     static void press(SDL_Keycode sym) { key(true, sym); }
     static void release(SDL_Keycode sym) { key(false, sym); }
     // One input step outside any loop.

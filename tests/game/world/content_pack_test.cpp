@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -66,6 +67,32 @@ TEST_F(ContentPack, TheTileSetAndMapLoadAndDraw) {
     EXPECT_EQ(screen.changed(), (box<int, 2>(v2(0, 0), v2(640, 480))));
 }
 
+TEST_F(ContentPack, TheTitleAndHelpPicturesAreThere) {
+    test::log_capture log;
+    const auto cave = get_tile_map("drow_cavern1");
+    EXPECT_EQ(cave->tile_set, get_tile_set("drow_cavern").get());
+    EXPECT_GT(cave->get_width(), 640);
+    const struct {
+        const char* set;
+        int tile;
+    } pictures[] = {{"title", 0},
+                    {"quest_ilsea_walk", 0},
+                    {"quest_ilsea_crouch", 0},
+                    {"quest_ilsea_stand", 1},
+                    {"quest_ilsea_stand", 4},
+                    {"quest_ilsea_jump", 0},
+                    {"inventory_sample", 0},
+                    {"items", 0},
+                    {"items", 1},
+                    {"healingglobe", 0}};
+    for (const auto& p : pictures) {
+        const auto set = get_tile_set(p.set);
+        ASSERT_TRUE(set) << p.set;
+        EXPECT_NE(set->get_tile(p.tile), nullptr) << p.set << " " << p.tile;
+    }
+    EXPECT_EQ(log.count(log_level::error), 0u);
+}
+
 TEST(ContentSources, TheFontHasEveryPrintableCharacterAndTheUmlaut) {
     const std::string font = tools::font_from_art(source("fonts/default.font.txt"));
     ASSERT_EQ(font.size(), 2048u);
@@ -77,20 +104,60 @@ TEST(ContentSources, TheFontHasEveryPrintableCharacterAndTheUmlaut) {
     EXPECT_TRUE(blank(0x7F));
 }
 
+TEST(ContentSources, BannersDrawTheirTextCentredOverAShadow) {
+    // Glyph 'A': the top row's leftmost pixel only.
+    std::string font(2048, '\0');
+    font[std::size_t('A') * 8] = 1;
+    const tools::tile_set_data set = tools::banner_from_art("size 8 6\ntext 1 2 0x102030 0x405060 A\n", font);
+    ASSERT_EQ(set.images.size(), 1u);
+    ASSERT_EQ(set.tiles.size(), 1u);
+    const auto at = [&](int x, int y) { return set.images[0][std::size_t(y * 8 + x)]; };
+    // Two blocks of 2 x 2 pixels from x = (8 - 16) / 2 = -4: the glyph is off the left edge,
+    // so a wider image shows it.
+    EXPECT_EQ(at(0, 1), 0xFF000000u);
+    const tools::tile_set_data wide = tools::banner_from_art("size 20 6\ntext 1 2 0x102030 0x405060 A\n", font);
+    const auto wide_at = [&](int x, int y) { return wide.images[0][std::size_t(y * 20 + x)]; };
+    EXPECT_EQ(wide_at(2, 1), 0x102030u);
+    EXPECT_EQ(wide_at(3, 2), 0x102030u);
+    EXPECT_EQ(wide_at(4, 3), 0x405060u);
+    EXPECT_EQ(wide_at(1, 1), 0xFF000000u);
+    EXPECT_THROW(tools::banner_from_art("text 0 1 0 0 A\n", font), std::runtime_error);
+}
+
 TEST(ContentSources, TileSetsReadBackTheirPixelsInBothVersions) {
-    const tools::tile_set_data art = tools::tile_set_from_art(source("tilesets/meadow.tileset.txt"));
-    ASSERT_FALSE(art.images.empty());
-    for (const int version : {0, 1}) {
-        const TileSet set("meadow", tools::encode_tile_set(art, version));
-        ASSERT_EQ(set.image_count(), int(art.images.size()));
-        for (std::size_t i = 0; i < art.images.size(); ++i)
-            for (int y = 0; y < art.height; ++y)
-                for (int x = 0; x < art.width; ++x)
-                    ASSERT_EQ(set.images[i].image[v2(x, y)], art.images[i][std::size_t(x + y * art.width)])
-                        << version << " image " << i << " " << x << "," << y;
-        for (const auto& tile : art.tiles)
-            EXPECT_EQ(set.get_tile(tile.number)->frames, tile.frames);
+    for (const std::string name : {"meadow", "border", "misc16x16"}) {
+        SCOPED_TRACE(name);
+        const tools::tile_set_data art = tools::tile_set_from_art(source("tilesets/" + name + ".tileset.txt"));
+        ASSERT_FALSE(art.images.empty());
+        for (const int version : {0, 1}) {
+            const TileSet set(name, tools::encode_tile_set(art, version));
+            ASSERT_EQ(set.image_count(), int(art.images.size()));
+            for (std::size_t i = 0; i < art.images.size(); ++i)
+                for (int y = 0; y < art.height; ++y)
+                    for (int x = 0; x < art.width; ++x)
+                        ASSERT_EQ(set.images[i].image[v2(x, y)], art.images[i][std::size_t(x + y * art.width)])
+                            << version << " image " << i << " " << x << "," << y;
+            for (const auto& tile : art.tiles)
+                EXPECT_EQ(set.get_tile(tile.number)->frames, tile.frames);
+        }
     }
+}
+
+TEST(ContentSources, TheFramesAndTheCursorHaveTheirSizesAndFrames) {
+    const tools::tile_set_data border = tools::tile_set_from_art(source("tilesets/border.tileset.txt"));
+    EXPECT_EQ(border.width, 8);
+    EXPECT_EQ(border.height, 8);
+    ASSERT_EQ(border.tiles.size(), 2u);
+    for (int tile = 0; tile < 2; ++tile) {
+        EXPECT_EQ(border.tiles[std::size_t(tile)].number, tile);
+        EXPECT_EQ(border.tiles[std::size_t(tile)].frames.size(), 6u);
+    }
+    const tools::tile_set_data misc = tools::tile_set_from_art(source("tilesets/misc16x16.tileset.txt"));
+    EXPECT_EQ(misc.width, 16);
+    EXPECT_EQ(misc.height, 16);
+    const auto cursor = std::find_if(misc.tiles.begin(), misc.tiles.end(), [](const auto& t) { return t.number == 1; });
+    ASSERT_NE(cursor, misc.tiles.end());
+    EXPECT_GT(cursor->frames.size(), 1u);
 }
 
 TEST(ContentSources, MapsReadBackTheirCells) {

@@ -2,7 +2,11 @@
 #include "game/script/scripting_error.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
+#include "game/script/string_object.h"
 #include "game/script/value.h"
+#include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
+#include "support/dummy_video.h"
 #include "game/world/speech_bubble.h"
 #include "support/log_capture.h"
 #include "support/test_entity.h"
@@ -117,6 +121,11 @@ TEST_F(entity_test, DefaultOffsetsAreHalfTheSizeTruncated) {
 }
 
 TEST_F(entity_test, SpeakReplacesTheBubbles) {
+    // Bubbles lay their text out in the game's outline font.
+    static const bool fonts = (tessera::open_data_files(CORVANE_GAME_DIR), true);
+    ASSERT_TRUE(fonts);
+    corvane::test::use_dummy_video();
+    const tessera::sdl_system sdl;
     const ptr<test_entity> e(new test_entity(0, 0));
     const ptr<test_entity> listener(new test_entity(0, 0));
     game::speech_bubbles.push_back(boost::shared_ptr<tessera::speech_bubble>(
@@ -131,23 +140,23 @@ TEST_F(entity_test, SpeakReplacesTheBubbles) {
     EXPECT_EQ(two.speaker.get(), e.get());
     EXPECT_EQ(two.text, "hello");
     EXPECT_EQ(two.colour, 0xff8000);
-    EXPECT_FALSE(two.closes_by_itself);
-    EXPECT_FALSE(two.listener);
+    EXPECT_FALSE(two.timed);
+    EXPECT_FALSE(two.notify_target);
     EXPECT_TRUE(two.choices.empty());
 
     e->call_method(corvane::qstring("speak"),
                    {value("pick"), value(0xffffff), value(listener), value(7), value("yes"), value(12)});
     ASSERT_EQ(game::speech_bubbles.size(), 1u);
     const auto& many = *game::speech_bubbles[0];
-    EXPECT_EQ(many.listener.get(), listener.get());
-    EXPECT_EQ(many.code, 7);
+    EXPECT_EQ(many.notify_target.get(), listener.get());
+    EXPECT_EQ(many.notify_code, 7);
     EXPECT_EQ(many.choices, (std::vector<std::string>{"yes", "12"}));
 
     // A listener that is not an entity is no listener.
     e->call_method(corvane::qstring("speak"),
                    {value("a"), value(1), value("not an entity"), value(2), value(3)});
     ASSERT_EQ(game::speech_bubbles.size(), 1u);
-    EXPECT_FALSE(game::speech_bubbles[0]->listener);
+    EXPECT_FALSE(game::speech_bubbles[0]->notify_target);
 }
 
 TEST_F(entity_test, FlagAttributesFollowTheFlagId) {
@@ -207,6 +216,19 @@ TEST_F(entity_test, AThrowingDrawIsLoggedAndTheOthersStillDraw) {
     EXPECT_EQ(good->last_draw_y, (3 - 16) * 256);
 }
 
+// Under the sanitizers: no 32-bit overflow on the way, whatever the position and box.
+TEST_F(entity_test, AnObjectFarOutWithAHugeBoxStillDraws) {
+    const ptr<test_entity> e(new test_entity(0, 0));
+    e->x = e->prev_x = (INT32_MIN / 32) + 1;
+    e->y = e->prev_y = INT32_MAX / 32;
+    e->width = e->height = 1 << 30;
+    e->x_offset = e->y_offset = 1 << 29;
+    e->draw_subpixel_interpolated({0, 0, 0, 0});
+    EXPECT_EQ(e->draws, 1);
+    EXPECT_EQ(e->last_draw_x, INT32_MIN);
+    EXPECT_EQ(e->last_draw_y, INT32_MIN);
+}
+
 TEST_F(entity_test, SaveRecordRoundTripsWithoutSettingTheFlagAgain) {
     const ptr<test_entity> e(new test_entity(10, 20, 5));
     std::string stream;
@@ -229,6 +251,31 @@ TEST_F(entity_test, SaveRecordRoundTripsWithoutSettingTheFlagAgain) {
     EXPECT_EQ(loaded->flag_id, 5);
     EXPECT_TRUE(loaded->alive);
     EXPECT_FALSE(game::get_level_flag(5));
+}
+
+TEST_F(entity_test, EntityReferencesKeepIdentityAndNullAndRefuseOtherObjects) {
+    const ptr<tessera::entity> e(new test_entity(1, 2));
+    const ptr<tessera::entity> none;
+    std::string stream;
+    {
+        tessera::serializer s(stream, "entity test");
+        s << e << none << e;
+        s.write_object_ptr(ptr<tessera::object>(new tessera::string_object("not an entity")));
+    }
+    tessera::deserializer d(stream, "entity test");
+    ptr<tessera::entity> first, second(new test_entity(0, 0)), third;
+    d >> first >> second >> third;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, third);
+    EXPECT_FALSE(second);
+    ptr<tessera::entity> kept = first;
+    try {
+        d >> kept;
+        ADD_FAILURE();
+    } catch (const tessera::deserializer::error& error) {
+        EXPECT_STREQ(error.what(), "deserialized object has incorrect type");
+    }
+    EXPECT_EQ(kept, first);
 }
 
 TEST_F(entity_test, CellQueriesReadTheCurrentRoomAndNothingWithoutOne) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <vector>
 
 namespace corvane::test {
@@ -65,6 +67,21 @@ TEST_F(game_test, CollisionQueryNeedsOverlapWithPositiveArea) {
     EXPECT_EQ(game::get_collidable_objects_in(31, 0, 40, 32).size(), 1u);
 }
 
+TEST_F(game_test, AFilteredQueryKeepsTheListOrderOfWhatItAccepts) {
+    std::vector<ptr<test_entity>> all;
+    for (const bool wall : {true, false, true, true}) {
+        all.emplace_back(new test_entity(16, 16));
+        all.back()->wall = wall;
+        game::add_object(all.back());
+    }
+    all[3]->alive = false;
+    const auto walls = game::get_subpixel_collidable_objects_in(0, 0, 256, 256, &entity::is_wall);
+    ASSERT_EQ(walls.size(), 2u);
+    EXPECT_EQ(walls[0].get(), all[0].get());
+    EXPECT_EQ(walls[1].get(), all[2].get());
+    EXPECT_EQ(game::get_subpixel_collidable_objects_in(0, 0, 256, 256).size(), 3u);
+}
+
 TEST_F(game_test, VariablesAndFlagsDefaultToZero) {
     EXPECT_EQ(game::var("never_used"), 0);
     game::var("coins") = 12;
@@ -116,6 +133,13 @@ TEST(game_random_six, FreshProcessGivesTheSeededDice) {
     EXPECT_EQ(game::rand(6), 5);
     EXPECT_EQ(game::rand(6), 3);
     EXPECT_EQ(game::rand(6), 1);
+}
+
+TEST_F(game_test, MovingTheViewWrapsLikeA32BitNumber) {
+    game::set_view(INT_MAX, INT_MIN);
+    game::move_view(1, -1);
+    EXPECT_EQ(game::view_x, INT_MIN);
+    EXPECT_EQ(game::view_y, INT_MAX);
 }
 
 TEST_F(game_test, ViewInterpolatesBetweenTheLastAndTheCurrentStep) {

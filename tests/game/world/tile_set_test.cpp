@@ -1,7 +1,6 @@
 #include "game/world/tile_set.h"
 
 #include "game/shell/game_screen.h"
-#include "game/world/aura.h"
 #include "game/world/tile.h"
 #include "game/world/tile_draw_style.h"
 #include "game/world/tile_style_modifier.h"
@@ -109,6 +108,9 @@ TEST(TileSetFile, HugeAndNegativeSizesAndCountsAreDamage) {
         le32(1) + le32(0x1000000) + le32(1) + le32(0) + le32(0),
         // With no pixels, more images than a frame can name.
         le32(1) + le32(0) + le32(5) + le32(8192) + le32(0),
+        // Sides longer than any image may be, even where no pixel backs them.
+        le32(0) + le32(8192) + le32(0) + le32(1) + le32(0),
+        le32(1) + le32(0) + le32(8192) + le32(1) + le32(0),
     };
     for (const std::string& bytes : cases) {
         log_capture log;
@@ -117,6 +119,9 @@ TEST(TileSetFile, HugeAndNegativeSizesAndCountsAreDamage) {
     }
     const TileSet most("test", le32(1) + le32(0) + le32(5) + le32(8191) + le32(0));
     EXPECT_EQ(most.image_count(), 8191);
+    const TileSet widest("test", le32(1) + le32(8191) + le32(0) + le32(1) + le32(0));
+    EXPECT_EQ(widest.tile_width, 8191);
+    EXPECT_EQ(widest.image_count(), 1);
 }
 
 TEST(TileSetImages, AlphaIsReadInsideAnImageOnly) {
@@ -132,19 +137,6 @@ TEST(TileSetImages, AlphaIsReadInsideAnImageOnly) {
                                 {1, -1, 0, 0}, {1, 2, 0, 0}, {1, 1, 1, 0}, {1, 1, -1, 0}};
     for (const alpha_case& c : cases)
         EXPECT_EQ(set->get_image_alpha_at(c.image, c.x, c.y), c.alpha) << c.image << " " << c.x << "," << c.y;
-}
-
-TEST(Aura, RingsFollowTheCityBlockDistance) {
-    bitmap dot(1, 1);
-    dot[v2(0, 0)] = 0x00FFFFFF;
-    const bitmap aura = generate_aura(dot, {0x10AAAAAA, 0x20BBBBBB});
-    ASSERT_EQ(aura.get_dimensions(), v2(5, 5));
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x) {
-            const int d = std::abs(x - 2) + std::abs(y - 2);
-            const unsigned int expected = d == 1 ? 0x10AAAAAA : d == 2 ? 0x20BBBBBB : 0xFF000000;
-            EXPECT_EQ(aura[v2(x, y)], expected) << x << "," << y;
-        }
 }
 
 TEST(TileDrawStyle, OpacityFactors) {

@@ -1,0 +1,151 @@
+// Reads one object from a save stream with a sound header (the first input byte picks the
+// format version) and arbitrary bytes after it, with every actor kind registered. Only
+// deserializer::error may leave the load. A loaded room object then plays and draws a few
+// steps in a fixed room and writes itself back, which must succeed.
+// Run with FUZZ_WRITE_SEEDS=<folder> to write a seed corpus of saved actors and stop.
+#include "game/actors/boat.h"
+#include "game/actors/cloud.h"
+#include "game/actors/door.h"
+#include "game/actors/dragon.h"
+#include "game/actors/frost_particle.h"
+#include "game/actors/lightning.h"
+#include "game/actors/overland_player.h"
+#include "game/actors/transfer_point.h"
+#include "game/script/deserializer.h"
+#include "game/script/save_stream_format.h"
+#include "game/script/serializer.h"
+#include "game/world/game.h"
+#include "game/world/level.h"
+#include "game/world/tile_map.h"
+#include "game/world/tile_set.h"
+#include "support/actor_doubles.h"
+
+#include <sanitizer/lsan_interface.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace corvane::tessera;
+
+namespace {
+
+const char* const stream_id = "savegame";
+
+// A 12 x 8 overland room of 32-pixel cells: a floor of solid cells, a lake, mountains.
+std::shared_ptr<Level> fixed_room() {
+    static TileSet cells("cells", "");
+    static TileMap map("room", "", [](const std::string&) { return std::shared_ptr<TileSet>(); });
+    cells.tile_width = 32;
+    cells.tile_height = 32;
+    map.width = 12;
+    map.height = 8;
+    map.cells.assign(12 * 8, TileMap::cell{});
+    map.tile_set = &cells;
+    for (int col = 0; col < 12; ++col)
+        map.cells[std::size_t(col + 7 * 12)].bounds = 15;
+    for (int col = 4; col < 8; ++col) {
+        map.cells[std::size_t(col + 3 * 12)].code = 13;
+        map.cells[std::size_t(col + 5 * 12)].code = std::uint8_t(10 + col);
+    }
+    auto room = std::make_shared<Level>();
+    room->map = &map;
+    room->flags = Level::overland;
+    return room;
+}
+
+std::string header(int version) {
+    std::string out;
+    { serializer s(out, stream_id); }
+    const std::size_t at = save_stream_format::tag.size();
+    for (int i = 0; i < 4; ++i)
+        out[at + std::size_t(i)] = char(std::uint32_t(version) >> (24 - 8 * i) & 0xFF);
+    return out;
+}
+
+void play(const ptr<entity>& e) {
+    game::clear_objects();
+    game::add_object(e);
+    for (int i = 0; i < 8; ++i) {
+        for (const ptr<entity>& o : game::get_objects())
+            o->preupdate();
+        for (const ptr<entity>& o : game::get_objects())
+            o->update();
+        for (const ptr<entity>& o : game::get_objects())
+            o->draw_subpixel_interpolated(game::get_view(100));
+    }
+    std::string out;
+    serializer s(out, stream_id);
+    s.write_object_ptr(e);
+    game::clear_objects();
+    corvane::test::recorded_world_calls() = {};
+}
+
+void write_seeds(const std::string& folder) {
+    const std::vector<std::pair<std::string, ptr<entity>>> seeds = {
+        {"door", create_door(100, 120, 2, 1, true, "first", -7, "second")},
+        {"overland_player", create_overland_player(5 * 32 + 16, 2 * 32 + 16, 4, false)},
+        {"transfer_point", create_transfer_point(16, 48, 1, {{"a/b", 1}, {"c/d", 2}}, true)},
+        {"boat", create_boat(6 * 32 + 16, 3 * 32 + 16)},
+        {"dragon", create_dragon(48, 48)},
+        {"frost_particle", ptr<entity>(new frost_particle(100, 100, 700, -300, 40, true, 1))},
+        {"lightning", ptr<entity>(new lightning(40, 200, 2, 6, 0))},
+        {"cloud", ptr<entity>(new cloud(200, 100, 2))},
+    };
+    for (const auto& [name, e] : seeds) {
+        std::string out;
+        {
+            serializer s(out, stream_id);
+            s.write_object_ptr(e);
+        }
+        const std::string body = out.substr(header(int(save_stream_format::version)).size());
+        std::ofstream(folder + "/" + name, std::ios::binary) << char(save_stream_format::version) << body;
+    }
+    // An older figure: direction only, as version 8 wrote it.
+    std::string old;
+    {
+        serializer s(old, stream_id);
+        s.write_unsigned(1);
+        s.write_string("overland_player");
+        s << 1408 << 640 << -1 << 6;
+    }
+    std::ofstream(folder + "/overland_player_v8", std::ios::binary) << char(8) << old.substr(header(8).size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Damage is logged; keep the log's standard-error copy quiet.
+    std::cerr.setstate(std::ios::badbit);
+    if (const char* folder = std::getenv("FUZZ_WRITE_SEEDS")) {
+        write_seeds(folder);
+        std::exit(0);
+    }
+    game::set_level(fixed_room());
+    // Drawing is recorded, not rendered: the target has no display and tests the actors.
+    static const corvane::test::recording_world recording;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::string in =
+        header(data[0] % int(save_stream_format::version + 1)) + std::string(reinterpret_cast<const char*>(data) + 1, size - 1);
+    // A loaded object may refer to itself; such cycles are never freed, by design.
+    const __lsan::ScopedDisabler cycles_are_kept;
+    ptr<object> loaded;
+    try {
+        deserializer d(in, stream_id);
+        loaded = d.read_object_ptr();
+    } catch (const deserializer::error&) {
+        return 0;
+    }
+    if (const ptr<entity> e = ptr_cast<entity>(loaded))
+        play(e);
+    return 0;
+}

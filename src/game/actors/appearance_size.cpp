@@ -1,0 +1,35 @@
+#include "game/actors/appearance_size.h"
+
+#include "game/world/tile.h"
+#include "game/world/tile_sequence_id.h"
+#include "game/world/tile_set.h"
+
+#include <stdexcept>
+
+namespace corvane::tessera {
+
+namespace {
+
+const TileSet* tile_set_of(const TileSequenceId& appearance) {
+    try {
+        const Tile* tile = appearance.get();
+        return tile ? tile->tile_set : nullptr;
+    } catch (const std::out_of_range&) {
+        // The lookup has logged it; later lookups give no tile without a word.
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int appearance_width(const TileSequenceId& appearance) {
+    const TileSet* set = tile_set_of(appearance);
+    return set ? set->tile_width : 1;
+}
+
+int appearance_height(const TileSequenceId& appearance) {
+    const TileSet* set = tile_set_of(appearance);
+    return set ? set->tile_height : 1;
+}
+
+} // namespace corvane::tessera

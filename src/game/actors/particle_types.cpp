@@ -1,0 +1,66 @@
+#include "game/actors/particle_types.h"
+
+#include "game/actors/data_file_reader.h"
+#include "game/shell/data_files.h"
+#include "game/shell/singleton_helper.h"
+
+#include <stdexcept>
+
+namespace corvane::tessera {
+
+namespace {
+const char* const file_name = "particles.txt";
+}
+
+void particle_type::compute_fade() {
+    fade_quarter = frames - fade_frames / 3;
+    fade_half = frames - (2 * fade_frames) / 3;
+    fade_start = frames - fade_frames;
+}
+
+particle_types::particle_types() : particle_types(data_files.read(file_name)) {}
+
+particle_types::particle_types(const std::string& text) { read(text); }
+
+void particle_types::read(const std::string& text) {
+    const data_file_reader reader("particle", "Duplicate particle name",
+                                  [this](const std::string& name) { return types.count(name) != 0; });
+    reader.read(text, file_name, [this](const std::string& name, token_scanner& block) {
+        particle_type type;
+        type.name = name;
+        data_file_reader::read_properties(
+            block, [&type](const std::string& key, token_scanner& line) { read_property(type, key, line); });
+        type.compute_fade();
+        types.emplace(name, std::move(type));
+    });
+}
+
+void particle_types::read_property(particle_type& type, const std::string& key, token_scanner& line) {
+    if (key == "appearance") {
+        type.appearance = TileSequenceId(line);
+    } else {
+        int* const fields[] = {&type.frames, &type.fade_frames, &type.gravity, &type.friction, &type.z, &type.bounce};
+        const char* const keys[] = {"frames", "fade_frames", "gravity", "friction", "z", "bounce"};
+        int* field = nullptr;
+        for (std::size_t i = 0; i < std::size(keys); ++i)
+            if (key == keys[i])
+                field = fields[i];
+        if (!field)
+            line.raise("Illegal particle_property: '" + key + "'");
+        *field = line.accept_int();
+    }
+    line.accept_newline();
+}
+
+const particle_type& particle_types::get(const std::string& name) const {
+    const auto found = types.find(name);
+    if (found == types.end())
+        throw std::runtime_error("Illegal particle type: '" + name + "'");
+    return found->second;
+}
+
+const particle_type& get_particle_type(const std::string& name) {
+    return singleton_helper<particle_types>::get()->get(name);
+}
+
+} // namespace corvane::tessera

@@ -1,0 +1,166 @@
+#include "game/app/game_main.h"
+
+#include "game/shell/data_files.h"
+#include "game/shell/quit_exception.h"
+#include "res_archive_writer.h"
+#include "util/test_fonts.h"
+
+#include "support/app_doubles.h"
+#include "support/dummy_video.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace corvane::tessera {
+namespace {
+
+// The game's main function in this process, on SDL's dummy video driver, over a folder of
+// its own: "res/res00" is the game's content pack, "res/res00p" a patch that holds another
+// version text.
+class GameMain : public ::testing::Test {
+protected:
+    GameMain() {
+        corvane::test::use_dummy_video();
+        test::reset_app_calls();
+        archive = std::filesystem::path(resources.folder()) / "res" / "res00p";
+        write_archive(true);
+        std::filesystem::create_symlink(std::string(CORVANE_GAME_DIR) + "res/res00",
+                                        archive.parent_path() / "res00");
+        set_stress_test_delay([this](unsigned int ms) {
+            EXPECT_EQ(ms, 1000u);
+            ++waits;
+        });
+    }
+    ~GameMain() override { set_stress_test_delay(nullptr); }
+
+    // Without the version text, the content pack is left out too.
+    void write_archive(bool with_version) {
+        std::vector<tools::res_member> members = {
+            {"fonts/VeraSeBd.ttf", corvane::test::read_font_file(corvane::test::vera_serif_bold_path)}};
+        if (with_version)
+            members.push_back({"version.txt", "1.2 test\n"});
+        std::filesystem::create_directories(archive.parent_path());
+        std::ofstream(archive, std::ios::binary) << tools::write_res_archive(members, {}).bytes;
+    }
+
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), "game");
+        return game_main(args, user.folder(), resources.folder() + "/");
+    }
+
+    // A close request: the next input step quits.
+    static void push_quit() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+
+    // The texts in this order, others allowed between them.
+    static bool in_order(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
+        auto at = lines.begin();
+        for (const std::string& w : wanted) {
+            at = std::find(at, lines.end(), w);
+            if (at == lines.end())
+                return false;
+            ++at;
+        }
+        return true;
+    }
+
+    corvane::test::temp_folder resources;
+    corvane::test::temp_folder user;
+    std::filesystem::path archive;
+    int waits = 0;
+};
+
+TEST_F(GameMain, PlayRunsOnlyThatCutsceneInTestModeThenShutsDownInOrder) {
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({"play", "intro"}), 0);
+    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_EQ(test::get_app_calls().cutscene_test_modes, std::vector<bool>{true});
+    const std::vector<std::string> lines = log.texts(log_level::info);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "In main");
+    EXPECT_EQ(lines.back(), "Returning from main...");
+    EXPECT_TRUE(in_order(lines, {"In main", "display settings loaded.", "Shutting down...",
+                                 "Shutting down sound system...", "Sound system successfully shut down.",
+                                 "Shutting down input...", "Input successfully shut down.", "Shutting down SDL...",
+                                 "SDL successfully shut down.", "Returning from main..."}));
+    EXPECT_FALSE(log.contains("Stress testing music..."));
+    EXPECT_EQ(get_user_dir(), user.folder());
+    EXPECT_EQ(get_version_string(), "1.2 test");
+}
+
+TEST_F(GameMain, TheStressTestRunsFirstAndWaitsFifteenTimes) {
+    corvane::test::log_capture log;
+    test::get_app_calls().on_cutscene = [this] { EXPECT_EQ(waits, 15); };
+    EXPECT_EQ(run({"--stress-test", "play", "intro"}), 0);
+    EXPECT_EQ(waits, 15);
+    EXPECT_TRUE(in_order(log.texts(), {"display settings loaded.", "Stress testing music...",
+                                       "Finished stress tests.", "Shutting down..."}));
+}
+
+TEST_F(GameMain, ASaveFileThatStartsNoGameLeadsToTheIntroAndTitle) {
+    test::get_app_calls().on_cutscene = push_quit;
+    const std::string folder = user.folder() + "/saves";
+    EXPECT_EQ(run({folder + "/a.ilseas_quest_savegame"}), 0);
+    EXPECT_EQ(test::get_app_calls().save_starts, std::vector<std::string>{"a.ilseas_quest_savegame"});
+    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_EQ(get_user_dir(), folder);
+}
+
+TEST_F(GameMain, AQuitRequestEndsWithZeroAfterTheShutDown) {
+    test::get_app_calls().on_cutscene = [] { throw quit_exception(); };
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_FALSE(log.contains("Shutting down..."));
+    EXPECT_TRUE(in_order(log.texts(), {"Shutting down sound system...", "Shutting down input...",
+                                       "SDL successfully shut down.", "Returning from main..."}));
+}
+
+TEST_F(GameMain, WithoutArgumentsTheIntroLeadsToTheTitleScreen) {
+    // A close request once the intro has played: the title screen's first step quits.
+    test::get_app_calls().on_cutscene = push_quit;
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({}), 0);
+    // The title screen's cave, picture and font are in the content pack.
+    for (const std::string& line : log.texts(log_level::error))
+        for (const char* folder : {"maps/", "tilesets/", "fonts/"})
+            EXPECT_EQ(line.find(folder), std::string::npos) << line;
+    EXPECT_EQ(test::get_app_calls().cutscene_test_modes, std::vector<bool>{false});
+}
+
+TEST_F(GameMain, AMissingVersionTextIsAFailure) {
+    write_archive(false);
+    std::filesystem::remove(archive.parent_path() / "res00");
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({"play", "intro"}), 1);
+    EXPECT_TRUE(test::get_app_calls().cutscenes.empty());
+    EXPECT_TRUE(log.contains("SDL successfully shut down."));
+    EXPECT_TRUE(log.has(log_level::error, "Returning from main..."));
+}
+
+TEST_F(GameMain, AMediaLibraryThatCannotStartIsAFailure) {
+    setenv("SDL_VIDEODRIVER", "bogus", 1);
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({"play", "intro"}), 1);
+    const std::vector<std::string> errors = log.texts(log_level::error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("Error initializing SDL: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "Returning from main...");
+    EXPECT_FALSE(log.contains("Shutting down SDL..."));
+}
+
+} // namespace
+} // namespace corvane::tessera

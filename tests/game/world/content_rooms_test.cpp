@@ -1,0 +1,77 @@
+// The game's own areas, rooms, door pictures, mini-maps, door sounds and end text, as the
+// built pack beside the game's folder holds them.
+#include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
+#include "game/world/game.h"
+#include "game/world/game_area.h"
+#include "game/world/level.h"
+#include "game/world/mini_map_pictures.h"
+#include "game/world/tile_cache.h"
+#include "game/world/tile_set.h"
+
+#include "support/dummy_video.h"
+#include "support/log_capture.h"
+#include "support/world_doubles.h"
+#include "support/world_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::tessera {
+namespace {
+
+class ContentRooms : public test::world_test {
+protected:
+    ContentRooms() {
+        open_data_files(CORVANE_GAME_DIR);
+        test::use_dummy_video();
+        sdl = std::make_unique<sdl_system>();
+        test::actors().clear();
+    }
+
+    std::unique_ptr<sdl_system> sdl;
+};
+
+TEST_F(ContentRooms, EveryRoomLoadsWithoutErrors) {
+    test::log_capture log;
+    const auto hall = get_level("town/hall");
+    const auto plaza = get_level("town/plaza");
+    const auto glade = get_level("forest/glade");
+    ASSERT_TRUE(hall && plaza && glade);
+    EXPECT_EQ(log.count(log_level::error), 0u);
+    EXPECT_EQ(hall->area_title, "Tessel Town");
+    EXPECT_EQ(hall->back_layers.size(), 1u);
+    EXPECT_EQ(hall->front_layers.size(), 3u);
+    EXPECT_EQ(hall->doors[2].key, "BRASS_KEY");
+    EXPECT_EQ(plaza->flags, Level::overland | Level::wrap_h | Level::wrap_v);
+    EXPECT_TRUE(hall->step_script.body());
+    // The town imports the forest's creatures and adds its own code 40.
+    EXPECT_TRUE(hall->map_code_scripts[0x20].body());
+    EXPECT_TRUE(hall->map_code_scripts[40].body());
+    EXPECT_FALSE(glade->map_code_scripts[40].body());
+}
+
+TEST_F(ContentRooms, EnteringTheHallPlacesThePlayerAndSpawnsTheCells) {
+    game::enter_level("town/hall", 0);
+    ASSERT_TRUE(game::is_running());
+    EXPECT_EQ(game::mini_maps.room, "town");
+    int created = 0;
+    for (const std::string& call : test::actors().calls)
+        created += call.rfind("create_", 0) == 0 && call.rfind("create_player", 0) != 0;
+    EXPECT_EQ(created, 3); // codes 0x20, 0x21 and 40; 0xC5 waits for the hard difficulty
+}
+
+TEST_F(ContentRooms, DoorsMiniMapSoundsAndTheEndText) {
+    EXPECT_EQ(get_tile_set("doors")->tiles.size(), 2u);
+    const mini_map_pictures* town = get_mini_map_pictures("town");
+    ASSERT_TRUE(town);
+    EXPECT_EQ(town->pieces.size(), 2u);
+    EXPECT_EQ(town->width, 24);
+    for (const char* sound : {"open", "close", "locked", "portal_go", "portal_locked"}) {
+        const std::string bytes = data_files.read(std::string("sounds/") + sound + ".opus");
+        EXPECT_EQ(bytes.substr(0, 4), "OggS") << sound;
+    }
+    EXPECT_FALSE(data_files.read("completed.txt").empty());
+}
+
+} // namespace
+} // namespace corvane::tessera

@@ -1,0 +1,45 @@
+// Stand-ins for what the title screen and the game's main function call but other
+// folders build: starting, running and deleting games, and the cutscene player.
+#include "support/app_doubles.h"
+
+#include "game/world/game.h"
+#include "game/world/cutscene.h"
+
+namespace corvane::tessera {
+
+namespace test {
+
+app_calls& get_app_calls() {
+    static app_calls calls;
+    return calls;
+}
+
+app_calls& reset_app_calls() { return get_app_calls() = app_calls(); }
+
+} // namespace test
+
+void game::start() {
+    ++test::get_app_calls().starts;
+    if (test::get_app_calls().on_start)
+        test::get_app_calls().on_start();
+}
+
+void game::start(const std::string& file_name) {
+    test::get_app_calls().save_starts.push_back(file_name);
+    if (test::get_app_calls().on_start)
+        test::get_app_calls().on_start();
+}
+
+void game::run() { ++test::get_app_calls().runs; }
+
+void game::erase_saved_games() { ++test::get_app_calls().erase_menus; }
+
+void play_cutscene(const std::string& name, bool test_mode) {
+    test::get_app_calls().cutscenes.push_back(name);
+    test::get_app_calls().cutscene_test_modes.push_back(test_mode);
+    if (test::get_app_calls().on_cutscene)
+        test::get_app_calls().on_cutscene();
+}
+
+
+} // namespace corvane::tessera

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace corvane::test {
+
+// Attaches a virtual game pad of two axes and eight buttons; returns its device index.
+inline int attach_virtual_pad(const char* name) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 2;
+    desc.nbuttons = 8;
+    desc.name = name;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    return index;
+}
+
+inline void detach_virtual_pads() {
+    for (int i = SDL_NumJoysticks() - 1; i >= 0; --i)
+        if (SDL_JoystickIsVirtual(i))
+            SDL_JoystickDetachVirtual(i);
+}
+
+} // namespace corvane::test
