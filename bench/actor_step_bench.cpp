@@ -6,10 +6,8 @@
 #include "game/shell/data_files.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
-#include "game/world/level.h"
-#include "game/world/tile_map.h"
-#include "game/world/tile_set.h"
 
+#include "bench_room.h"
 #include "median_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -46,37 +44,15 @@ void provide_missiles() {
 }
 
 // Walls around, a floor every six rows with gaps, water in the lowest band.
-class room {
+class room : public corvane::bench::bench_room {
 public:
     room()
-        : set_("bench", ""),
-          map_("bench", "", [](const std::string&) { return std::shared_ptr<TileSet>(); }) {
-        set_.tile_width = 32;
-        set_.tile_height = 32;
-        map_.width = columns;
-        map_.height = rows;
-        map_.cells.assign(std::size_t(columns) * rows, TileMap::cell{});
-        for (int row = 0; row < rows; ++row)
-            for (int col = 0; col < columns; ++col) {
-                TileMap::cell& c = map_.cells[std::size_t(col + row * columns)];
-                const bool wall = col == 0 || col == columns - 1 || row == rows - 1;
-                const bool floor = row % 6 == 5 && col % 8 != 3;
-                c.bounds = wall || floor ? 15 : 0;
-                c.flags = row >= rows - 6 ? 1 : 0;
-            }
-        map_.tile_set = &set_;
-        level_->map = &map_;
-        game::set_level(level_);
-    }
-    ~room() {
-        game::clear_objects();
-        game::set_level(nullptr);
-    }
-
-private:
-    TileSet set_;
-    TileMap map_;
-    std::shared_ptr<Level> level_ = std::make_shared<Level>();
+        : bench_room(columns, rows, [](int col, int row, TileMap::cell& c) {
+              const bool wall = col == 0 || col == columns - 1 || row == rows - 1;
+              const bool floor = row % 6 == 5 && col % 8 != 3;
+              c.bounds = wall || floor ? 15 : 0;
+              c.flags = row >= rows - 6 ? 1 : 0;
+          }) {}
 };
 
 // A start to return to every step, so every step does the same work.

@@ -3,9 +3,11 @@
 #include "game/shell/data_files.h"
 #include "game/shell/sdl_system.h"
 #include "res_archive_writer.h"
+#include "tile_file_writer.h"
 
 #include <boost/filesystem/operations.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -33,3 +35,21 @@ private:
     std::unique_ptr<corvane::tessera::sdl_system> sdl_;
     std::string file_;
 };
+
+// A 200 x 100-cell map of the set "generated" (512 tiles), four layers of varied tiles, two
+// of them behind the objects, and varied cell bounds; map codes are left at 0.
+inline corvane::tools::tile_map_data generated_big_map() {
+    corvane::tools::tile_map_data map;
+    map.tile_set = "generated";
+    map.width = 200;
+    map.height = 100;
+    for (int i = 0; i < map.width * map.height; ++i) {
+        corvane::tools::map_cell c;
+        for (int layer = 0; layer < 4; ++layer)
+            c.layers[layer] = std::uint16_t((i * 7 + layer * 131) % 513);
+        c.bounds = std::uint8_t(i % 5);
+        c.back_count = 2;
+        map.cells.push_back(c);
+    }
+    return map;
+}

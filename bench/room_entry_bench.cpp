@@ -25,18 +25,7 @@ constexpr int area_count = 400;
 constexpr int scripted_cells = 100;
 
 tools::tile_map_data big_room() {
-    tools::tile_map_data map;
-    map.tile_set = "generated";
-    map.width = 200;
-    map.height = 100;
-    for (int i = 0; i < map.width * map.height; ++i) {
-        tools::map_cell c;
-        for (int layer = 0; layer < 4; ++layer)
-            c.layers[layer] = std::uint16_t((i * 7 + layer * 131) % 513);
-        c.bounds = std::uint8_t(i % 5);
-        c.back_count = 2;
-        map.cells.push_back(c);
-    }
+    tools::tile_map_data map = generated_big_map();
     for (int k = 0; k < scripted_cells; ++k)
         map.cells[std::size_t((k * 7919) % (200 * 100))].code = std::uint8_t(0x20 + k % 32);
     map.cells[std::size_t(50 * 200 + 100)].code = 0x10;

@@ -18,19 +18,9 @@ namespace {
 using namespace corvane;
 
 tools::tile_map_data big_map() {
-    tools::tile_map_data map;
-    map.tile_set = "generated";
-    map.width = 200;
-    map.height = 100;
-    for (int i = 0; i < map.width * map.height; ++i) {
-        tools::map_cell c;
-        for (int layer = 0; layer < 4; ++layer)
-            c.layers[layer] = std::uint16_t((i * 7 + layer * 131) % 513);
-        c.code = std::uint8_t(i % 40);
-        c.bounds = std::uint8_t(i % 5);
-        c.back_count = 2;
-        map.cells.push_back(c);
-    }
+    tools::tile_map_data map = generated_big_map();
+    for (std::size_t i = 0; i < map.cells.size(); ++i)
+        map.cells[i].code = std::uint8_t(i % 40);
     return map;
 }
 

@@ -4,10 +4,8 @@
 // Printed after the runs: the ratios to the budget and to the reference.
 #include "game/world/entity.h"
 #include "game/world/game.h"
-#include "game/world/level.h"
-#include "game/world/tile_map.h"
-#include "game/world/tile_set.h"
 
+#include "bench_room.h"
 #include "median_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -48,37 +46,20 @@ private:
 };
 
 // Floors every eight rows, a platform and a slope pair every sixteen columns.
-class room {
+class room : public corvane::bench::bench_room {
 public:
     room()
-        : set_("bench", ""),
-          map_("bench", "", [](const std::string&) { return std::shared_ptr<TileSet>(); }) {
-        set_.tile_width = 32;
-        set_.tile_height = 32;
-        map_.width = columns;
-        map_.height = rows;
-        map_.cells.assign(std::size_t(columns) * rows, TileMap::cell{});
-        for (int row = 7; row < rows; row += 8)
-            for (int col = 0; col < columns; ++col) {
-                std::uint8_t bounds = 15;
-                if (col % 16 == 5)
-                    bounds = 16;
-                else if (col % 16 == 9)
-                    bounds = 32;
-                else if (col % 16 == 12)
-                    bounds = 1;
-                map_.cells[std::size_t(col + row * columns)].bounds = bounds;
-            }
-        map_.tile_set = &set_;
-        level_->map = &map_;
-        game::set_level(level_);
-    }
-    ~room() { game::set_level(nullptr); }
-
-private:
-    TileSet set_;
-    TileMap map_;
-    std::shared_ptr<Level> level_ = std::make_shared<Level>();
+        : bench_room(columns, rows, [](int col, int row, TileMap::cell& c) {
+              if (row % 8 != 7)
+                  return;
+              c.bounds = 15;
+              if (col % 16 == 5)
+                  c.bounds = 16;
+              else if (col % 16 == 9)
+                  c.bounds = 32;
+              else if (col % 16 == 12)
+                  c.bounds = 1;
+          }) {}
 };
 
 std::vector<ptr<walker>> spawn(int count) {
