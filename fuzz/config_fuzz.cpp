@@ -4,6 +4,7 @@
 #include "core/config_var_base.h"
 #include "core/configuration.h"
 #include "util/logger.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,14 +13,11 @@
 #include <string>
 #include <vector>
 
+using corvane::fuzz::expect;
+
 using namespace corvane;
 
 namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 class text_var : public config_var_base {
 public:

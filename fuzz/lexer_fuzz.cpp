@@ -1,8 +1,11 @@
 // Lexes arbitrary bytes and checks that positions only move forward and that the
 // quoted forms of the same bytes lex back to them.
 #include "core/lexer.h"
+#include "fuzz_support.h"
 
 #include <utf8.h>
+
+using corvane::fuzz::expect;
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,11 +15,6 @@
 using namespace corvane;
 
 namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 void check_positions(const boost::container::vector<token>& tokens, const qstring& file) {
     int line = 1, column = 0;

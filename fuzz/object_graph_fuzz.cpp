@@ -11,6 +11,7 @@
 #include "core/serialization/serializer.h"
 #include "util/i18n/istring.h"
 #include "util/image/color_transform.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,14 +21,11 @@
 #include <string>
 #include <vector>
 
+using corvane::fuzz::expect;
+
 using namespace corvane;
 
 namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // A value and a reference, the value behind a field name that is peeked first.
 class node : public serializable {

@@ -7,8 +7,11 @@
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
 #include "game/script/value.h"
+#include "fuzz_support.h"
 
 #include <sanitizer/lsan_interface.h>
+
+using corvane::fuzz::expect;
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,11 +23,6 @@
 using namespace corvane::tessera;
 
 namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // Holds a reference, often to itself, and a flag that refuses the load when set.
 class fuzz_node : public object {

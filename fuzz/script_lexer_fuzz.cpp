@@ -1,22 +1,16 @@
 // Lexes arbitrary bytes as game text: lexing never throws, ends in EOF, balances INDENT and
 // DEDENT and never moves a position backwards.
 #include "game/script/lexer.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+using corvane::fuzz::expect;
+
 using namespace corvane::tessera;
-
-namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::cerr.setstate(std::ios::badbit);

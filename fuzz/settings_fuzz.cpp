@@ -2,22 +2,16 @@
 // reads back to the same table and the same text. Only texts in memory are used; no file
 // is touched.
 #include "game/shell/settings_file.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+using corvane::fuzz::expect;
+
 using namespace corvane::tessera;
-
-namespace {
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Invalid lines are logged; keep the log's standard-error copy quiet.

@@ -3,6 +3,7 @@
 #include "core/lexer.h"
 #include "core/token_scanner.h"
 #include "util/exception.h"
+#include "fuzz_support.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,17 +12,14 @@
 #include <iostream>
 #include <string>
 
+using corvane::fuzz::expect;
+
 using namespace corvane;
 
 namespace {
 
 constexpr int max_open_lines = 32;
 constexpr int max_cut_depth = 8;
-
-void expect(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 bool is_decimal(const std::string& text) {
     if (text.empty())
