@@ -8,6 +8,8 @@
 #include "game/script/serializer.h"
 #include "game/script/value.h"
 
+#include "string_sink.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
@@ -138,19 +140,6 @@ public:
 
 private:
     boost_world* world_;
-};
-
-// Appends what boost writes to a string.
-struct string_sink {
-    using char_type = char;
-    using category = boost::iostreams::sink_tag;
-
-    std::streamsize write(const char* p, std::streamsize n) {
-        out->append(p, static_cast<std::size_t>(n));
-        return n;
-    }
-
-    std::string* out;
 };
 
 void boost_write(boost_world* world, std::string& out) {

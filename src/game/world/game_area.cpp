@@ -1,8 +1,8 @@
 #include "game/world/game_area.h"
 
 #include "game/script/lexer.h"
-#include "game/script/parse_error.h"
 #include "game/shell/data_files.h"
+#include "game/world/entry_reader.h"
 #include "game/world/generic_compiler.h"
 #include "game/world/level.h"
 #include "util/log.h"
@@ -62,18 +62,7 @@ game_area::game_area(const std::string& area_name) : name(area_name) {
     lex(text, tokens, file);
     const construction_mark mark(area_name);
     token_scanner scanner(tokens);
-    while (!scanner.at_end()) {
-        if (scanner.token_is(token::newline) || scanner.token_is(token::eof)) {
-            ++scanner;
-            continue;
-        }
-        try {
-            command(scanner);
-        } catch (const parse_error& e) {
-            corvane::log(log_level::error, e.what());
-            scanner.skip_rest_of_line();
-        }
-    }
+    read_entries(scanner, [this](token_scanner& entry) { command(entry); });
 }
 
 void game_area::command(token_scanner& scanner) {

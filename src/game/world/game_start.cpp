@@ -1,6 +1,5 @@
 // Starting a game from the title menu: a saved game, or a new one from game.txt's script.
 #include "game/script/lexer.h"
-#include "game/script/parse_error.h"
 #include "game/script/script.h"
 #include "game/script/token_scanner.h"
 #include "game/shell/data_files.h"
@@ -9,6 +8,7 @@
 #include "game/shell/singleton_helper.h"
 #include "game/shell/window_interaction.h"
 #include "game/world/game.h"
+#include "game/world/entry_reader.h"
 #include "game/world/game_area.h"
 #include "game/world/game_script.h"
 #include "game/world/game_session.h"
@@ -19,7 +19,6 @@
 #include "game/world/inventory.h"
 #include "game/world/mini_map_data.h"
 #include "game/world/save_game_file.h"
-#include "util/log.h"
 
 #include <optional>
 
@@ -80,18 +79,7 @@ game_script::game_script(const std::string& text, const std::string& file) {
 void game_script::read(const std::string& text, const std::string& file) {
     lex(text, tokens_, file);
     token_scanner scanner(tokens_);
-    while (!scanner.at_end()) {
-        if (scanner.token_is(token::newline) || scanner.token_is(token::eof)) {
-            ++scanner;
-            continue;
-        }
-        try {
-            event(scanner);
-        } catch (const parse_error& e) {
-            corvane::log(log_level::error, e.what());
-            scanner.skip_rest_of_line();
-        }
-    }
+    read_entries(scanner, [this](token_scanner& entry) { event(entry); });
 }
 
 void game_script::event(token_scanner& scanner) {
