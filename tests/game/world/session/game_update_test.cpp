@@ -1,3 +1,4 @@
+#include "game/shell/quit_exception.h"
 #include "game/sound/music.h"
 #include "game/sound/sound.h"
 #include "game/world/game_state.h"
@@ -233,6 +234,20 @@ TEST_F(GameRun, SaveAndQuitEndsTheGameSavedWhenTheMenuOpened) {
     game_access::reset();
     ASSERT_TRUE(try_load_saved_game("Boat's log"));
     EXPECT_EQ(game::var("gold"), 3);
+}
+
+TEST_F(GameRun, AQuitRequestSavesTheRunningGameFirst) {
+    std::filesystem::remove(save_file());
+    game::var("gold") = 8;
+    script.at(10, [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    EXPECT_THROW(game::run(), quit_exception);
+    game_access::reset();
+    ASSERT_TRUE(try_load_saved_game("Boat's log"));
+    EXPECT_EQ(game::var("gold"), 8);
 }
 
 TEST_F(GameRun, FElevenWithUpHeldShowsTheVariables) {
