@@ -34,10 +34,10 @@ protected:
 
     // "New Game", the name "Ilsea" confirmed, "Normal", then the chapter keys.
     void new_game_with(std::initializer_list<SDL_Keycode> chapter_keys) {
-        script.tap(10, SDLK_x);
-        script.at(60, [] { type_text("Ilsea"); });
-        script.tap(80, SDLK_RETURN);
-        script.taps(script.taps(140, {SDLK_x}), chapter_keys);
+        script.tap(80, SDLK_x);
+        script.at(140, [] { type_text("Ilsea"); });
+        script.tap(160, SDLK_RETURN);
+        script.taps(script.taps(240, {SDLK_x}), chapter_keys);
     }
 };
 
@@ -80,11 +80,11 @@ TEST_F(GameStart, ChapterIStoresZeroAndChaptersNotReachedCannotBeChosen) {
 
 TEST_F(GameStart, CancellingTheStartMenuOrTheNameChangesNothing) {
     game::var("gold") = 4;
-    script.tap(10, SDLK_ESCAPE);
+    script.tap(80, SDLK_ESCAPE);
     game::start();
     script.clear();
-    script.tap(10, SDLK_x);
-    script.tap(90, SDLK_ESCAPE);
+    script.tap(80, SDLK_x);
+    script.tap(160, SDLK_ESCAPE);
     game::start();
     EXPECT_FALSE(game::is_running());
     EXPECT_EQ(game::var("gold"), 4);
@@ -97,7 +97,7 @@ TEST_F(GameStart, TheStartMenuLoadsAChosenSave) {
     game::var("gold") = 9;
     game::auto_save();
     game_access::reset();
-    script.taps(10, {SDLK_DOWN, SDLK_x});
+    script.taps(80, {SDLK_DOWN, SDLK_x});
     game::start();
     ASSERT_TRUE(game::is_running());
     EXPECT_EQ(game::var("gold"), 9);
@@ -134,7 +134,7 @@ TEST_F(GameStart, ACommandLineSaveIsLoadedByItsFileName) {
     EXPECT_TRUE(game::is_running());
     // A file name that names no save is told, and no game runs.
     game_access::reset();
-    script.tap(10, SDLK_x);
+    script.tap(80, SDLK_x);
     const log_capture log;
     game::start("/x/x-1y.ilseas_quest_savegame");
     EXPECT_FALSE(game::is_running());
