@@ -7,7 +7,6 @@
 
 #include "support/app_doubles.h"
 #include "support/dummy_video.h"
-#include "support/key_events.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -111,19 +110,18 @@ TEST_F(GameMain, TheStressTestRunsFirstAndWaitsFifteenTimes) {
                                        "Finished stress tests.", "Shutting down..."}));
 }
 
-TEST_F(GameMain, ASaveFileThatStartsNoGameLeadsToTheIntroAndTitle) {
-    test::get_app_calls().on_cutscene = push_quit;
-    // The stress test's last wait presses the key that closes "Unable to load the saved game.".
+TEST_F(GameMain, ASaveFileStartUsesItsOwnFolderAndACloseRequestEndsItNormally) {
+    // The stress test's last wait sends the close request; what follows a save that does
+    // not load is tested with the title screen.
     set_stress_test_delay([this](unsigned int) {
         if (++waits == 15)
-            corvane::test::push_key(true, SDLK_x);
+            push_quit();
     });
     const std::string folder = user.folder() + "/saves";
     corvane::test::log_capture log;
     EXPECT_EQ(run({"--stress-test", folder + "/a.ilseas_quest_savegame"}), 0);
-    EXPECT_TRUE(log.contains("Error loading savegame file '" + folder +
-                             "/a.ilseas_quest_savegame': Unable to open savegame file for reading"));
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_TRUE(log.contains("SDL successfully shut down."));
+    EXPECT_TRUE(test::get_app_calls().cutscenes.empty());
     EXPECT_EQ(get_user_dir(), folder);
 }
 
