@@ -58,7 +58,8 @@ int pixel_of(std::int32_t units) {
 
 } // namespace
 
-Beam::Beam(int px, int py, int k, int dir) : entity(px, py, -1), kind(k), direction(dir), vertical(is_vertical(dir)) {}
+Beam::Beam(int px, int py, int k, int dir)
+    : entity(px, py, -1), kind(k), direction(dir), vertical(is_vertical(dir)) {}
 
 Beam::Beam(deserializer& d) : entity(d) {
     d >> kind >> direction >> age >> length;

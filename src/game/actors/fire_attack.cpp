@@ -99,7 +99,8 @@ void FireAttack::draw_subpixel(const game::view& v, int sx, int sy) const {
 bool launch_fire_attack(int px, int py, int direction) {
     const ptr<FireAttack> fire(new FireAttack(px, py, direction));
     game::add_object(fire);
-    if (fire->subpixel_move_dir(direction, tile_units) != tile_units || fire->subpixel_check_move_dir(4, 1) != 0) {
+    if (fire->subpixel_move_dir(direction, tile_units) != tile_units ||
+        fire->subpixel_check_move_dir(4, 1) != 0) {
         fire->alive = false;
         return false;
     }
@@ -109,8 +110,9 @@ bool launch_fire_attack(int px, int py, int direction) {
 
 bool live_fire_attack_exists() {
     const std::vector<ptr<entity>> objects = game::get_objects();
-    return std::any_of(objects.begin(), objects.end(),
-                       [](const ptr<entity>& o) { return dynamic_cast<const FireAttack*>(o.get()) != nullptr; });
+    return std::any_of(objects.begin(), objects.end(), [](const ptr<entity>& o) {
+        return dynamic_cast<const FireAttack*>(o.get()) != nullptr;
+    });
 }
 
 } // namespace corvane::tessera

@@ -7,8 +7,8 @@
 
 namespace corvane::tessera {
 
-std::pair<std::int64_t, std::int64_t> visible_pieces(std::int64_t start, std::int64_t view_start, std::int64_t count,
-                                                     int piece_pixels) {
+std::pair<std::int64_t, std::int64_t> visible_pieces(std::int64_t start, std::int64_t view_start,
+                                                     std::int64_t count, int piece_pixels) {
     using i64 = std::int64_t;
     const TileMap* map = geometry::current_map();
     const i64 room = map ? std::max(map->get_width(), map->get_height()) : 0;

@@ -5,7 +5,7 @@
 #include "game/shell/sdl_system.h"
 
 #include "actor_data.h"
-#include "saved_actor_fixture.h"
+#include "floor_room_fixture.h"
 #include "support/dummy_video.h"
 #include "support/log_capture.h"
 
@@ -24,16 +24,10 @@ using tessera::ptr_cast;
 
 constexpr int light = 2;
 constexpr int fire = 6;
-constexpr int floor_row = 7;
 
-class beam_test : public saved_actor_test {
+class beam_test : public floor_room_test {
 protected:
-    // A 16 x 8 room with a floor along its bottom row.
-    beam_test() {
-        for (int col = 0; col < 16; ++col)
-            room_.set_bounds(col, floor_row, 15);
-        room_.enter();
-    }
+    beam_test() { room_.enter(); }
 
     static ptr<Beam> launched() {
         const auto objects = game::get_objects();
@@ -48,12 +42,6 @@ protected:
         return out;
     }
 
-    ptr<target> add_target(int px, int py, int side = 0) {
-        const ptr<target> t(new target(px, py, ~0u, side));
-        game::add_object(t);
-        return t;
-    }
-
     // Steps with the frame counter running from the given frame.
     static void run(int steps, int from_frame) {
         for (int i = 0; i < steps; ++i) {
@@ -61,8 +49,6 @@ protected:
             step();
         }
     }
-
-    test_room room_{16, 8};
 };
 
 TEST_F(beam_test, LaunchersAddABeamOfTheirKindAtThePoint) {
@@ -99,8 +85,9 @@ TEST_F(beam_test, TheBoxStartsAtThePositionAndReachesTheLengthInTheDirection) {
         SCOPED_TRACE(c.direction);
         Beam beam(100, 100, Beam::light, c.direction);
         beam.length = 40;
-        EXPECT_EQ(std::vector<int>({beam.get_width(), beam.get_height(), beam.get_x_offset(), beam.get_y_offset()}),
-                  std::vector<int>({c.width, c.height, c.x_offset, c.y_offset}));
+        EXPECT_EQ(
+            std::vector<int>({beam.get_width(), beam.get_height(), beam.get_x_offset(), beam.get_y_offset()}),
+            std::vector<int>({c.width, c.height, c.x_offset, c.y_offset}));
     }
 }
 
@@ -120,10 +107,8 @@ TEST_F(beam_test, LightBeamsEndAtTheirSixtyFourthUpdateAndFireBeamsAtTheirThirty
 
 TEST_F(beam_test, ABeamGrowsThirtyTwoPixelsAStepAndStopsFlushAgainstWhatBlocksIt) {
     // Walls in columns 1 and 10, a ceiling along the top row.
-    for (int row = 0; row < 8; ++row) {
-        room_.set_bounds(1, row, 15);
-        room_.set_bounds(10, row, 15);
-    }
+    lay_out(room_, -1, 1);
+    lay_out(room_, -1, 10);
     for (int col = 0; col < 16; ++col)
         room_.set_bounds(col, 0, 15);
     struct grow_case {
@@ -223,8 +208,8 @@ TEST_F(beam_spark_test, OnlyADownwardLightBeamThatCannotGrowThrowsSparks) {
         int kind, direction, y;
     };
     // A beam still growing; a fire beam; a light beam up against the ceiling.
-    for (const spark_case c : {spark_case{Beam::light, 4, 10}, spark_case{Beam::fire, 4, 204},
-                               spark_case{Beam::light, 0, 20}}) {
+    for (const spark_case c :
+         {spark_case{Beam::light, 4, 10}, spark_case{Beam::fire, 4, 204}, spark_case{Beam::light, 0, 20}}) {
         game::clear_objects();
         const ptr<Beam> beam(new Beam(100, c.y, c.kind, c.direction));
         beam->age = 20;
@@ -302,7 +287,8 @@ TEST_F(beam_test, SavedBeamsComeBackWithTheirFieldsAndDeriveTheirAxis) {
     original->length = 77;
     const ptr<Beam> back = round_trip(original);
     ASSERT_TRUE(back);
-    EXPECT_EQ(std::vector<int>({back->x, back->y, back->flag_id, back->kind, back->direction, back->age, back->length}),
+    EXPECT_EQ(std::vector<int>(
+                  {back->x, back->y, back->flag_id, back->kind, back->direction, back->age, back->length}),
               std::vector<int>({320, 400, -1, Beam::fire, 0, 12, 77}));
     EXPECT_TRUE(back->vertical);
     for (const auto& [direction, vertical] : {std::pair{4, true}, {2, false}, {6, false}}) {

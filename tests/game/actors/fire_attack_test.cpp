@@ -1,7 +1,7 @@
 #include "game/actors/fire_attack.h"
 #include "game/sound/sound.h"
 
-#include "saved_actor_fixture.h"
+#include "floor_room_fixture.h"
 
 #include <cstdlib>
 #include <map>
@@ -17,29 +17,9 @@ using tessera::ptr;
 using tessera::ptr_cast;
 
 constexpr int fire = 6;
-constexpr int floor_row = 7;
-// The bottom pixel row above the floor, where a column stands.
-constexpr int ground = floor_row * 32 - 1;
 
-class fire_attack_test : public saved_actor_test {
+class fire_attack_test : public floor_room_test {
 protected:
-    // A 16 x 8 room with a floor along its bottom row.
-    fire_attack_test() {
-        for (int col = 0; col < 16; ++col)
-            room_.set_bounds(col, floor_row, 15);
-    }
-
-    void wall_at(int col) {
-        for (int row = 0; row < 8; ++row)
-            room_.set_bounds(col, row, 15);
-    }
-
-    ptr<target> add_target(int px, int py, int side = 0) {
-        const ptr<target> t(new target(px, py, ~0u, side));
-        game::add_object(t);
-        return t;
-    }
-
     static std::vector<ptr<FireAttack>> fires() {
         std::vector<ptr<FireAttack>> out;
         for (const ptr<tessera::entity>& o : game_access::objects())
@@ -59,8 +39,6 @@ protected:
         EXPECT_FALSE(column->alive);
         return heights;
     }
-
-    test_room room_{16, 8};
 };
 
 TEST_F(fire_attack_test, ALaunchLightsAColumnOneTileAheadOnTheFloorWithARumble) {
@@ -89,22 +67,18 @@ TEST_F(fire_attack_test, ALaunchFailsWithoutFloorAheadOrAgainstANearWall) {
         int direction;
         bool lit;
     };
-    for (const launch_case c : {launch_case{"open floor", -1, -1, 80, 2, true},
-                                launch_case{"open floor leftwards", -1, -1, 80, 6, true},
-                                launch_case{"gap ahead", 3, -1, 80, 2, false},
-                                launch_case{"gap behind", 1, -1, 80, 2, true},
-                                launch_case{"wall 16 pixels ahead", -1, 4, 96, 2, false},
-                                launch_case{"wall 32 pixels ahead", -1, 4, 80, 2, true},
-                                launch_case{"wall touching", -1, 1, 80, 6, false}}) {
+    for (const launch_case c :
+         {launch_case{"open floor", -1, -1, 80, 2, true},
+          launch_case{"open floor leftwards", -1, -1, 80, 6, true},
+          launch_case{"gap ahead", 3, -1, 80, 2, false}, launch_case{"gap behind", 1, -1, 80, 2, true},
+          launch_case{"wall 16 pixels ahead", -1, 4, 96, 2, false},
+          launch_case{"wall 32 pixels ahead", -1, 4, 80, 2, true},
+          launch_case{"wall touching", -1, 1, 80, 6, false}}) {
         SCOPED_TRACE(c.name);
         game::clear_objects();
         sounds_played().clear();
         test_room room(16, 8);
-        for (int col = 0; col < 16; ++col)
-            room.set_bounds(col, floor_row, col == c.gap_col ? 0 : 15);
-        if (c.wall_col >= 0)
-            for (int row = 0; row < 8; ++row)
-                room.set_bounds(c.wall_col, row, 15);
+        lay_out(room, c.gap_col, c.wall_col);
         room.enter();
         EXPECT_EQ(tessera::launch_fire_attack(c.from_x, ground, c.direction), c.lit);
         EXPECT_EQ(sounds_played().size(), c.lit ? 1u : 0u);
@@ -122,9 +96,9 @@ TEST_F(fire_attack_test, AFreeColumnRisesFasterSlowsAboveSixtyFourPeaksAndSinksT
     room_.enter();
     const ptr<FireAttack> column(new FireAttack(5 * 32 + 16, ground, 6));
     game::add_object(column);
-    const std::vector<int> expected = {3,   6,   10,  15,  21,  28,  36,  45,  55,  66,  76, 85, 93, 100, 106, 111,
-                                       115, 118, 120, 121, 121, 120, 118, 115, 111, 106, 100, 93, 85, 76,  66,  55,
-                                       45,  36,  28,  21,  15,  10,  6,   3,   1};
+    const std::vector<int> expected = {3,   6,   10,  15,  21,  28,  36,  45,  55,  66,  76,  85,  93,  100,
+                                       106, 111, 115, 118, 120, 121, 121, 120, 118, 115, 111, 106, 100, 93,
+                                       85,  76,  66,  55,  45,  36,  28,  21,  15,  10,  6,   3,   1};
     EXPECT_EQ(growth_heights(column), expected);
     EXPECT_EQ(column->height, 0);
 }
@@ -172,11 +146,7 @@ TEST_F(fire_attack_test, TheFireRunsAlongTheFloorATileEveryTwelveStepsUntilAWall
         SCOPED_TRACE(c.name);
         game::clear_objects();
         test_room room(16, 8);
-        for (int col = 0; col < 16; ++col)
-            room.set_bounds(col, floor_row, col == c.gap_col ? 0 : 15);
-        if (c.wall_col >= 0)
-            for (int row = 0; row < 8; ++row)
-                room.set_bounds(c.wall_col, row, 15);
+        lay_out(room, c.gap_col, c.wall_col);
         room.enter();
         tessera::launch_fire_attack(1 * 32 + 16, ground, c.direction);
         std::set<int> lit;
@@ -246,7 +216,8 @@ TEST_F(fire_attack_test, AColumnIsDrawnAsTheTopOfTheInfernoTileAsHighAsItStands)
         EXPECT_EQ(s.bitmap.frame, 7);
         EXPECT_EQ(s.bitmap.flags, 0);
         EXPECT_EQ(s.bitmap.alpha, 255);
-        EXPECT_EQ(std::vector<int>({s.sx, s.sy, s.sw, s.sh}), std::vector<int>({0, 0, 32 * 256, height * 256}));
+        EXPECT_EQ(std::vector<int>({s.sx, s.sy, s.sw, s.sh}),
+                  std::vector<int>({0, 0, 32 * 256, height * 256}));
     }
 }
 
@@ -257,7 +228,8 @@ TEST_F(fire_attack_test, SavedColumnsComeBackWithTheirFields) {
     original->age = 21;
     const ptr<FireAttack> back = round_trip(original);
     ASSERT_TRUE(back);
-    EXPECT_EQ(std::vector<int>({back->x, back->y, back->flag_id, back->height, back->growth, back->direction, back->age}),
+    EXPECT_EQ(std::vector<int>(
+                  {back->x, back->y, back->flag_id, back->height, back->growth, back->direction, back->age}),
               std::vector<int>({320, 400, -1, 66, -3, 6, 21}));
     const ptr<FireAttack> written = load_one<FireAttack>(save_stream([](tessera::serializer& s) {
         begin_first_object(s, "fire_attack");
