@@ -1,5 +1,7 @@
 #include "game/actors/monster.h"
 
+#include "game/actors/beam.h"
+#include "game/actors/fire_attack.h"
 #include "game/actors/inventory_object.h"
 #include "game/actors/missile.h"
 #include "game/actors/monster_compiler.h"
@@ -326,6 +328,35 @@ TEST_F(monster_script_test, ThePlayerBuiltInsMeasureThePlayer) {
     m->update();
     EXPECT_EQ(m->aux0.to_string(), "[0, -40, -10, 0, 1, 0, 0]");
     EXPECT_EQ(m->dir, 0);
+}
+
+TEST_F(monster_script_test, NoInfernoWhileAFireColumnBurns) {
+    const auto m = make("fire_watcher", "on update: aux0 = there_is_no_inferno()\n");
+    tessera::game::add_object(m);
+    m->update();
+    EXPECT_EQ(m->aux0, value(1));
+    tessera::game::add_object(ptr<tessera::entity>(new tessera::FireAttack(40, 40, 2)));
+    m->update();
+    EXPECT_EQ(m->aux0, value(0));
+}
+
+TEST_F(monster_script_test, LightBeamsLeaveFromTheFacingSide) {
+    const auto m = make("beamer", "width 8\n", 100, 100);
+    m->dir = 0;
+    const struct {
+        const char* method;
+        int direction;
+    } cases[] = {{"launch_light_beam", 6}, {"launch_downward_light_beam", 4}, {"launch_upward_light_beam", 0}};
+    for (const auto& k : cases) {
+        tessera::game::clear_objects();
+        EXPECT_EQ(call(*m, k.method, {10, 2}), value(0));
+        const auto beams = objects_of<tessera::Beam>();
+        ASSERT_EQ(beams.size(), 1u) << k.method;
+        EXPECT_EQ(beams[0]->direction, k.direction);
+        EXPECT_EQ(beams[0]->kind, int(tessera::Beam::light));
+        EXPECT_EQ(beams[0]->x, 90 * 8);
+        EXPECT_EQ(beams[0]->y, 102 * 8);
+    }
 }
 
 TEST_F(monster_script_test, DrawThreadHangsFromARow) {
