@@ -107,4 +107,9 @@ ptr<entity> create_player(int x, int y, int) {
 
 void player_entered(entity&) {}
 
+// The test entity the player stand-in makes plays the player.
+bool is_player(const entity& object) {
+    return dynamic_cast<const test::test_entity*>(&object) != nullptr;
+}
+
 } // namespace corvane::tessera

@@ -1,8 +1,7 @@
-// Stand-ins for what the title screen and the game's main function call but other
-// folders build: starting, running and deleting games, and the cutscene player.
+// The stand-in for the cutscene player, which the title screen and the game's main
+// function call.
 #include "support/app_doubles.h"
 
-#include "game/world/game.h"
 #include "game/world/cutscene.h"
 
 namespace corvane::tessera {
@@ -17,22 +16,6 @@ app_calls& get_app_calls() {
 app_calls& reset_app_calls() { return get_app_calls() = app_calls(); }
 
 } // namespace test
-
-void game::start() {
-    ++test::get_app_calls().starts;
-    if (test::get_app_calls().on_start)
-        test::get_app_calls().on_start();
-}
-
-void game::start(const std::string& file_name) {
-    test::get_app_calls().save_starts.push_back(file_name);
-    if (test::get_app_calls().on_start)
-        test::get_app_calls().on_start();
-}
-
-void game::run() { ++test::get_app_calls().runs; }
-
-void game::erase_saved_games() { ++test::get_app_calls().erase_menus; }
 
 void play_cutscene(const std::string& name, bool test_mode) {
     test::get_app_calls().cutscenes.push_back(name);

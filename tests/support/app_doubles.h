@@ -6,18 +6,10 @@
 
 namespace corvane::tessera::test {
 
-// What the stand-ins for starting and running a game and for the cutscene player were
-// asked to do, and what a test makes them do.
+// What the cutscene player's stand-in was asked to do, and what a test makes it do.
 struct app_calls {
     std::vector<std::string> cutscenes;
     std::vector<bool> cutscene_test_modes;
-    int starts = 0;
-    std::vector<std::string> save_starts;
-    int runs = 0;
-    int erase_menus = 0;
-    // Run by the start menu's and the save file's stand-ins: for example make a player,
-    // so that a session is running.
-    std::function<void()> on_start;
     std::function<void()> on_cutscene;
 };
 

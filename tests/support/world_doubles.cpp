@@ -133,6 +133,11 @@ void player_entered(entity&) {
     test::note("player_entered");
 }
 
+// The test entity the player stand-in makes plays the player.
+bool is_player(const entity& object) {
+    return dynamic_cast<const test::test_entity*>(&object) != nullptr;
+}
+
 void play_cutscene(const std::string& name, bool skippable) {
     test::note("play_cutscene", name, skippable ? "true" : "false");
 }

@@ -54,6 +54,7 @@ int game::frame = 0;
 bool game::snapshot_requested = false;
 game::cell_area game::active_area;
 game::cell_area game::covered_area;
+unsigned game::clear_count = 0;
 
 namespace {
 
@@ -113,6 +114,7 @@ void game::add_object(ptr<entity> object) {
 }
 
 void game::clear_objects() {
+    ++clear_count;
     objects.clear();
     collidable_objects.clear();
 }

@@ -15,6 +15,7 @@
 
 namespace corvane::tessera {
 
+class deserializer;
 class entity;
 class formatted_text;
 class Inventory;
@@ -24,7 +25,11 @@ class Sound;
 class speech_bubble;
 class TileMap;
 class TileSequenceId;
+class game_state_record;
+class serializer;
 struct game_access;
+struct game_session;
+struct game_step;
 
 // The play state of the one game a process runs: the room, its objects, the player, the
 // game variables, room flags and doors, the view and the random generator. It lives for
@@ -61,6 +66,21 @@ public:
     static void run();
     // The menu that deletes a saved game.
     static void erase_saved_games();
+    // Whether the game user folder holds a save game (or the backup of one).
+    static bool has_saved_games();
+    // Deletes a save game and its backup.
+    static void erase_saved_game(const std::string& name);
+    // Writes the running game to its save file; never raises, a failure is logged. A
+    // dead player's game is saved as it was at the last snapshot.
+    static void auto_save();
+    // Restores the running game from the last snapshot; the stream's errors pass on.
+    static void load_state_snapshot();
+    // One update step and one picture of the running game.
+    static void update();
+    static void draw(const view& v);
+    // A status bar length + 17 pixels wide of tile set "status_bars"; kind 0 is health,
+    // 1 mana.
+    static void draw_status_bar(int x, int y, int kind, bool right_aligned, int length, int fill);
     static view get_view(int fraction);
     static void set_view(int x, int y);
     static void move_view(int dx, int dy);
@@ -158,6 +178,10 @@ public:
 
 private:
     friend struct game_access;
+    friend struct game_session;
+    friend struct game_step;
+    friend class game_state_record;
+    friend void write_game_state(serializer& s);
 
     static constexpr int door_count = 16;
     static constexpr int door_open_steps = 32;
@@ -166,6 +190,9 @@ private:
     static void leave_level();
     static bool place_in_level(const std::string& name, int entry);
     static cell_area cells_around_view(int margin_x, int margin_y);
+    static cell_area active_cells();
+    // The covered and active areas of the current view, without activating any cell.
+    static void set_areas_from_view();
 
     static int last_view_x, last_view_y;
     static std::list<ptr<entity>> objects;
@@ -192,6 +219,8 @@ private:
     static bool snapshot_requested;
     static cell_area active_area;
     static cell_area covered_area;
+    // Bumped whenever the object lists are cleared, so a walk over them can tell.
+    static unsigned clear_count;
 };
 
 } // namespace corvane::tessera

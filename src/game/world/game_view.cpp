@@ -148,9 +148,18 @@ void game::fix_view() {
         }
     }
     covered_area = covered;
-    active_area = cells_around_view(screen_width, screen_height);
+    active_area = active_cells();
     for (auto i = activated_cells.begin(); i != activated_cells.end();)
         i = active_area.contains(i->first, i->second) ? std::next(i) : activated_cells.erase(i);
+}
+
+game::cell_area game::active_cells() {
+    return cells_around_view(screen_width, screen_height);
+}
+
+void game::set_areas_from_view() {
+    covered_area = cells_around_view(screen_width / 2, screen_height / 2);
+    active_area = active_cells();
 }
 
 void game::add_player(int x, int y, int dir) {

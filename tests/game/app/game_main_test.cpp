@@ -7,6 +7,7 @@
 
 #include "support/app_doubles.h"
 #include "support/dummy_video.h"
+#include "support/key_events.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -112,9 +113,16 @@ TEST_F(GameMain, TheStressTestRunsFirstAndWaitsFifteenTimes) {
 
 TEST_F(GameMain, ASaveFileThatStartsNoGameLeadsToTheIntroAndTitle) {
     test::get_app_calls().on_cutscene = push_quit;
+    // The stress test's last wait presses the key that closes "Unable to load the saved game.".
+    set_stress_test_delay([this](unsigned int) {
+        if (++waits == 15)
+            corvane::test::push_key(true, SDLK_x);
+    });
     const std::string folder = user.folder() + "/saves";
-    EXPECT_EQ(run({folder + "/a.ilseas_quest_savegame"}), 0);
-    EXPECT_EQ(test::get_app_calls().save_starts, std::vector<std::string>{"a.ilseas_quest_savegame"});
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({"--stress-test", folder + "/a.ilseas_quest_savegame"}), 0);
+    EXPECT_TRUE(log.contains("Error loading savegame file '" + folder +
+                             "/a.ilseas_quest_savegame': Unable to open savegame file for reading"));
     EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
     EXPECT_EQ(get_user_dir(), folder);
 }

@@ -2,56 +2,84 @@
 
 #include "game/shell/input.h"
 #include "game/world/game.h"
+#include "game/world/game_session.h"
+#include "game/world/save_game_file.h"
 
 #include "stepping_fixture.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace corvane::tessera {
 namespace {
 
 class TitleScreen : public test::stepping_fixture {
 protected:
+    TitleScreen() : previous_user_dir_(get_user_dir()) { get_user_dir() = saves.folder(); }
+    ~TitleScreen() override { get_user_dir() = previous_user_dir_; }
+
     // Opens the menu with an action key at `from` and picks the last entry, "Quit".
     int quit_from(int from) {
         tap(from, SDLK_x);
         return taps(from + 80, {SDLK_UP, SDLK_x});
     }
 
-    static void start_a_session() {
-        game_access::set_player(ptr<entity>(new corvane::test::test_entity(0, 0)));
+    // A saved game in the town hall, the play state empty again afterwards.
+    static void save_a_game(const std::string& name) {
+        game_session::save_name() = name;
+        game::hp = game::mhp = 100;
+        game::enter_level("town/hall", 0);
+        game::auto_save();
+        game_access::reset();
     }
+
+    // In a running game: the menu key, then "Save and quit". Returns the step after.
+    int save_and_quit(int from) { return taps(from, {SDLK_ESCAPE, SDLK_x}); }
+
+    bool saved(const std::string& name) const { return std::filesystem::exists(save_file_path(name)); }
+
+    corvane::test::temp_folder saves;
+
+private:
+    std::string previous_user_dir_;
 };
 
 TEST_F(TitleScreen, QuitEndsIt) {
     quit_from(5);
     IntroInteraction title;
     EXPECT_EQ(title(), IntroInteraction::quit);
-    EXPECT_EQ(test::get_app_calls().starts, 0);
-    EXPECT_EQ(test::get_app_calls().runs, 0);
-}
-
-TEST_F(TitleScreen, PlayGameRunsAStartedSessionAndEndsIt) {
-    test::get_app_calls().on_start = start_a_session;
-    tap(5, SDLK_x);
-    const int after = taps(85, {SDLK_x});
-    quit_from(after + 80);
-    IntroInteraction title;
-    EXPECT_EQ(title(), IntroInteraction::quit);
-    EXPECT_EQ(test::get_app_calls().starts, 1);
-    EXPECT_EQ(test::get_app_calls().runs, 1);
     EXPECT_FALSE(game::is_running());
 }
 
-TEST_F(TitleScreen, TheEntriesLeadToTheirScreens) {
-    // "Delete saved game" is the second entry; a session is not running afterwards.
+TEST_F(TitleScreen, PlayGameRunsTheChosenSaveUntilSaveAndQuit) {
+    save_a_game("Boat's log");
+    // "Play game", then the save under "New Game"; in the game, the menu's first entry.
     tap(5, SDLK_x);
-    const int after = taps(85, {SDLK_DOWN, SDLK_x});
+    const int in_game = taps(85, {SDLK_x, SDLK_DOWN, SDLK_x});
+    bool ran = false;
+    at(in_game, [&ran] { ran = game::is_running(); });
+    quit_from(save_and_quit(in_game + 40) + 80);
+    const corvane::test::log_capture log;
+    IntroInteraction title;
+    EXPECT_EQ(title(), IntroInteraction::quit);
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(game::is_running());
+    EXPECT_EQ(log.count(log_level::error), 0u);
+    EXPECT_TRUE(saved("Boat's log"));
+}
+
+TEST_F(TitleScreen, DeleteSavedGameAsksThenDeletes) {
+    save_a_game("Boat's log");
+    // "Delete saved game" is the second entry; then the save, then "Delete 'Boat's log'".
+    tap(5, SDLK_x);
+    const int after = taps(85, {SDLK_DOWN, SDLK_x, SDLK_x, SDLK_x});
     quit_from(after + 80);
     IntroInteraction title;
     title();
-    EXPECT_EQ(test::get_app_calls().erase_menus, 1);
-    EXPECT_EQ(test::get_app_calls().runs, 0);
+    EXPECT_FALSE(saved("Boat's log"));
+    EXPECT_FALSE(game::is_running());
 }
 
 TEST_F(TitleScreen, TheKeyThatOpensTheMenuPicksNothing) {
@@ -60,7 +88,7 @@ TEST_F(TitleScreen, TheKeyThatOpensTheMenuPicksNothing) {
     taps(380, {SDLK_UP, SDLK_x});
     IntroInteraction title;
     EXPECT_EQ(title(), IntroInteraction::quit);
-    EXPECT_EQ(test::get_app_calls().starts, 0);
+    EXPECT_FALSE(game::is_running());
 }
 
 TEST_F(TitleScreen, EachQueuedF1OpensTheHelp) {
@@ -128,20 +156,23 @@ TEST_F(TitleScreen, RunIntroPlaysTheIntroThenTheTitle) {
     EXPECT_EQ(test::get_app_calls().cutscene_test_modes, std::vector<bool>{false});
 }
 
-TEST_F(TitleScreen, ASaveThatStartsNoSessionLeadsToTheIntro) {
-    quit_from(5);
+TEST_F(TitleScreen, ASaveThatDoesNotLoadIsToldThenTheIntroPlays) {
+    // A key closes "Unable to load the saved game."; then the title quits.
+    tap(5, SDLK_x);
+    quit_from(85);
+    const corvane::test::log_capture log;
     skip_intro("a.ilseas_quest_savegame");
-    EXPECT_EQ(test::get_app_calls().save_starts, std::vector<std::string>{"a.ilseas_quest_savegame"});
+    EXPECT_TRUE(log.contains("Error loading savegame file '" + save_file_path("a") +
+                             "': Unable to open savegame file for reading"));
     EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
-    EXPECT_EQ(test::get_app_calls().runs, 0);
+    EXPECT_FALSE(game::is_running());
 }
 
 TEST_F(TitleScreen, ALoadedSaveRunsThenShowsTheTitle) {
-    test::get_app_calls().on_start = start_a_session;
-    quit_from(5);
-    skip_intro("a.ilseas_quest_savegame");
+    save_a_game("a");
+    quit_from(save_and_quit(5) + 80);
+    skip_intro("/elsewhere/a.ilseas_quest_savegame");
     EXPECT_TRUE(test::get_app_calls().cutscenes.empty());
-    EXPECT_EQ(test::get_app_calls().runs, 1);
     EXPECT_FALSE(game::is_running());
 }
 

@@ -6,13 +6,12 @@
 
 #include "game/shell/ui_fixture.h"
 #include "support/app_doubles.h"
+#include "support/step_script.h"
 #include "support/world_fixture.h"
 
 #include <SDL.h>
 
 #include <functional>
-#include <map>
-#include <stdexcept>
 
 namespace corvane::tessera::test {
 
@@ -37,53 +36,17 @@ protected:
         game_access::reset();
     }
 
-    class step_control : public sound_control {
-    public:
-        void pause() override {}
-        void unpause() override {}
-        void configure() override {}
-        void update() override {
-            if (++step > limit)
-                throw std::runtime_error("the scripted screens did not end");
-            const auto found = script.find(step);
-            if (found != script.end())
-                found->second();
-        }
-
-        std::map<int, std::function<void()>> script;
-        int step = 0;
-        int limit = 20000;
-    };
-
-    void at(int step, std::function<void()> action) {
-        std::function<void()>& slot = steps.script[step];
-        slot = [first = std::move(slot), action = std::move(action)] {
-            if (first)
-                first();
-            action();
-        };
-    }
-    void tap(int step, SDL_Keycode key) {
-        at(step, [key] { press(key); });
-        at(step + 1, [key] { release(key); });
-    }
-    // Taps the keys `gap` steps apart from `first`; returns the step after the last gap.
-    int taps(int first, std::initializer_list<SDL_Keycode> keys, int gap = 80) {
-        for (const SDL_Keycode key : keys) {
-            tap(first, key);
-            first += gap;
-        }
-        return first;
-    }
+    void at(int step, std::function<void()> action) { steps.at(step, std::move(action)); }
+    void tap(int step, SDL_Keycode key) { steps.tap(step, key); }
+    int taps(int first, std::initializer_list<SDL_Keycode> keys, int gap = 80) { return steps.taps(first, keys, gap); }
     // Restarts the script for another run in the same test.
     void clear_script() {
-        steps.script.clear();
-        steps.step = 0;
+        steps.clear();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Input::reset();
     }
 
-    step_control steps;
+    corvane::test::step_script steps;
 };
 
 } // namespace corvane::tessera::test

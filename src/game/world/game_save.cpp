@@ -1,0 +1,162 @@
+// Save games on disk and state snapshots in memory.
+#include "game/script/deserializer.h"
+#include "game/script/serializer.h"
+#include "game/shell/quit_exception.h"
+#include "game/shell/window_interaction.h"
+#include "game/world/game.h"
+#include "game/world/game_session.h"
+#include "game/world/game_state.h"
+#include "game/world/save_game_file.h"
+#include "game/world/speech_bubble.h"
+#include "util/log.h"
+
+#include <boost/filesystem/path.hpp>
+
+#include <exception>
+#include <string>
+
+namespace corvane::tessera {
+
+namespace {
+
+const std::string savegame_id = "savegame";
+const std::string snapshot_id = "state_snapshot";
+
+// The save stream of the running game: the record, then the last snapshot.
+std::string savegame_stream() {
+    std::string stream;
+    serializer s(stream, savegame_id);
+    write_game_state(s);
+    s << game_session::state_snapshot();
+    return stream;
+}
+
+// Reads one save file into the play state. What the stream loaded is dropped again before
+// its deserializer goes, whatever fails.
+void load_game_file(const std::string& file) {
+    const std::string stream = read_save_file(file);
+    deserializer d(stream, savegame_id);
+    try {
+        read_game_state(d);
+        game_session::state_snapshot() = d.read_string();
+    } catch (...) {
+        game_session::abandon();
+        throw;
+    }
+}
+
+// False, with the game ended and the failure logged, when the file does not load.
+bool loads(const std::string& file) {
+    try {
+        load_game_file(file);
+        return true;
+    } catch (const quit_exception&) {
+        throw;
+    } catch (const std::exception& e) {
+        log_error("Error loading savegame file '%s': %s", file, e.what());
+    } catch (...) {
+        log_error("Error loading savegame file '%s': %s", file, "<Unknown exception>");
+    }
+    game_session::abandon();
+    return false;
+}
+
+} // namespace
+
+void game_session::abandon() {
+    game::end();
+    game::speech_bubbles.clear();
+}
+
+void game::auto_save() {
+    if (game_over || auto_save_disabled || !player) {
+        log_error("Attempt to auto-save game in illegal game state");
+        return;
+    }
+    if (hp == 0) {
+        try {
+            load_state_snapshot();
+        } catch (const std::exception& e) {
+            log_error("Error restoring game snapshot for saving: %s", e.what());
+            game_session::abandon();
+            return;
+        }
+    }
+    std::string stream;
+    try {
+        stream = savegame_stream();
+    } catch (const std::exception& e) {
+        log_error("Error writing savegame file: %s", e.what());
+        return;
+    }
+    write_save_file(save_file_path(save_name), stream);
+}
+
+void game::load_state_snapshot() {
+    const std::string snapshot = state_snapshot;
+    deserializer d(snapshot, snapshot_id);
+    try {
+        read_game_state(d);
+    } catch (...) {
+        game_session::abandon();
+        throw;
+    }
+}
+
+void take_state_snapshot() {
+    std::string snapshot;
+    {
+        serializer s(snapshot, snapshot_id);
+        write_game_state(s);
+    }
+    game_session::state_snapshot() = std::move(snapshot);
+    game::auto_save();
+}
+
+bool try_load_saved_game(const std::string& name) {
+    game_session::save_name() = name;
+    const std::string file = save_file_path(name);
+    if (loads(file))
+        return true;
+    log_error("Trying the backup of the savegame file: '%s'", backup_path(file));
+    return loads(backup_path(file));
+}
+
+void load_saved_game(const std::string& name) {
+    if (!try_load_saved_game(name))
+        text_box("Unable to load the saved game.");
+}
+
+void game::start(const std::string& file_name) {
+    std::string name;
+    try {
+        name = decode_save_name(boost::filesystem::path(file_name).filename().string());
+    } catch (const std::runtime_error& e) {
+        log_error("%s: '%s'", e.what(), file_name);
+        text_box("Unable to load the saved game.");
+        return;
+    }
+    load_saved_game(name);
+}
+
+bool game::has_saved_games() {
+    return !list_saved_games().empty();
+}
+
+void game::erase_saved_game(const std::string& name) {
+    erase_save_files(name);
+}
+
+void game::erase_saved_games() {
+    const std::vector<std::string> names = list_saved_games();
+    if (names.empty())
+        return;
+    const int chosen = pulldown_menu(boost::container::vector<std::string>(names.begin(), names.end()), 0);
+    if (chosen < 0 || std::size_t(chosen) >= names.size())
+        return;
+    const std::string& name = names[std::size_t(chosen)];
+    if (pulldown_menu({"Delete '" + name + "'", "Cancel"}, 0) == 0)
+        erase_saved_game(name);
+}
+
+} // namespace corvane::tessera

@@ -1,0 +1,327 @@
+#include "game/actors/cloud.h"
+#include "game/actors/corpse.h"
+#include "game/world/game_state.h"
+#include "game/world/inventory.h"
+#include "game/world/speech_bubble.h"
+#include "game/world/tile_sequence_id.h"
+
+#include "session_fixture.h"
+#include "support/log_capture.h"
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace corvane::tessera::test {
+namespace {
+
+using corvane::test::log_capture;
+using corvane::test::test_entity;
+
+class GameSave : public session_fixture {
+protected:
+    // The hall with a player, a corpse, a cloud (not collidable), a bubble the player
+    // speaks and a few variables and flags.
+    void play_a_while() {
+        enter_hall();
+        corpse = ptr<entity>(new Corpse(100, 60, 2, 0, TileSequenceId("meadow", 4, 0), 3));
+        game::add_object(corpse);
+        game::add_object(ptr<entity>(new cloud(200, 100, 1)));
+        game::speech_bubbles.push_back(boost::make_shared<speech_bubble>(
+            game::get_player(), 0, -8, "Hello", 0xffffff, false, corpse, 7, std::vector<std::string>{"a", "b"}));
+        game::var("gold") = 12;
+        game::set_level_flag(3, true);
+        game::get_inventory().add(item_name_to_num("HEALING_POTION"), 2);
+        game::hp = 77;
+    }
+
+    static std::vector<std::string> class_names() {
+        std::vector<std::string> names;
+        for (const ptr<entity>& o : game_access::objects())
+            names.push_back(typeid(*o).name());
+        return names;
+    }
+
+    ptr<entity> corpse;
+};
+
+TEST_F(GameSave, TheFileIsTheFramedSavegameStream) {
+    play_a_while();
+    game::auto_save();
+    const std::string bytes = saved_bytes();
+    ASSERT_GT(bytes.size(), 30u);
+    const std::uint32_t length = std::uint8_t(bytes[0]) | std::uint8_t(bytes[1]) << 8 |
+                                 std::uint8_t(bytes[2]) << 16 | std::uint32_t(std::uint8_t(bytes[3])) << 24;
+    EXPECT_EQ(length, bytes.size() - 4);
+    EXPECT_EQ(bytes.substr(4, 25), std::string("ilseas_quest\0\0\0\x14\x08savegame", 25));
+}
+
+TEST_F(GameSave, LoadingThenSavingGivesTheSameBytes) {
+    play_a_while();
+    take_state_snapshot();
+    const std::string first = saved_bytes();
+    const std::vector<std::string> classes = class_names();
+    game_access::reset();
+    ASSERT_TRUE(try_load_saved_game("Boat's log"));
+    EXPECT_TRUE(game::is_running());
+    EXPECT_EQ(class_names(), classes);
+    EXPECT_EQ(game::hp, 77);
+    EXPECT_EQ(game::var("gold"), 12);
+    EXPECT_TRUE(game::get_level_flag(3));
+    EXPECT_EQ(game::get_inventory().entries[std::size_t(item_name_to_num("HEALING_POTION"))].count, 2);
+    ASSERT_EQ(game::speech_bubbles.size(), 1u);
+    EXPECT_EQ(game::speech_bubbles[0]->speaker, game::get_player());
+    EXPECT_EQ(game_access::level_name(), "town/hall");
+    ASSERT_TRUE(game::get_level());
+    EXPECT_FALSE(game_access::covered_area().empty());
+    game::auto_save();
+    EXPECT_EQ(saved_bytes(), first);
+    // The snapshot came along: it restores the same game.
+    game::hp = 5;
+    game::load_state_snapshot();
+    EXPECT_EQ(game::hp, 77);
+}
+
+TEST_F(GameSave, ObjectsThatDoNotCollideStayOutOfTheCollisionListAfterALoad) {
+    play_a_while();
+    game::auto_save();
+    ASSERT_TRUE(try_load_saved_game("Boat's log"));
+    EXPECT_EQ(game_access::collidable_count() + 1, game_access::object_count());
+    for (const ptr<entity>& o : game_access::collidable_objects())
+        EXPECT_TRUE(o->is_collidable());
+}
+
+TEST_F(GameSave, TheSecondSaveLeavesTheFirstAsTheBackup) {
+    play_a_while();
+    game::auto_save();
+    const std::string first = saved_bytes();
+    game::hp = 3;
+    game::auto_save();
+    EXPECT_EQ(get(encode_save_name("Boat's log") + ".bak"), first);
+    EXPECT_NE(saved_bytes(), first);
+}
+
+TEST_F(GameSave, SavingWithoutARunningGameIsRefused) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"no player", [] {}},
+        {"over", [] { game::end(); }},
+        {"auto-save off", [] { game::disable_auto_save(); }},
+    };
+    for (const auto& c : cases) {
+        game_access::reset();
+        enter_hall();
+        c.make();
+        if (std::string(c.what) == "no player")
+            game_access::set_player(nullptr);
+        const log_capture log;
+        game::auto_save();
+        EXPECT_TRUE(log.has(log_level::error, "Attempt to auto-save game in illegal game state")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(save_file())) << c.what;
+    }
+}
+
+TEST_F(GameSave, ASaveWhileDeadHoldsTheSnapshotsState) {
+    play_a_while();
+    take_state_snapshot();
+    game::hp = 0;
+    game::var("gold") = 999;
+    game::auto_save();
+    game_access::reset();
+    ASSERT_TRUE(try_load_saved_game("Boat's log"));
+    EXPECT_EQ(game::hp, 77);
+    EXPECT_EQ(game::var("gold"), 12);
+}
+
+TEST_F(GameSave, ADeadPlayerWithoutASnapshotEndsTheGameAndSavesNothing) {
+    enter_hall();
+    game::hp = 0;
+    const log_capture log;
+    game::auto_save();
+    EXPECT_FALSE(game::is_running());
+    EXPECT_FALSE(std::filesystem::exists(save_file()));
+    EXPECT_EQ(log.count(log_level::error), 1u);
+}
+
+// An object whose record cannot be written.
+class unsaveable : public test_entity {
+public:
+    using test_entity::test_entity;
+    void save(serializer&) const override { throw std::runtime_error("no room on the page"); }
+};
+
+TEST_F(GameSave, AStreamThatCannotBeBuiltIsLoggedAndKeepsTheOldSave) {
+    enter_hall();
+    game::auto_save();
+    const std::string first = saved_bytes();
+    game::add_object(ptr<entity>(new unsaveable(0, 0)));
+    const log_capture log;
+    game::auto_save();
+    EXPECT_TRUE(log.has(log_level::error, "Error writing savegame file: no room on the page"));
+    EXPECT_EQ(saved_bytes(), first);
+    EXPECT_TRUE(game::is_running());
+}
+
+// Field by field as a stream of that version holds them, then an empty snapshot.
+std::string old_savegame(int version, const std::vector<ptr<entity>>& objects, const ptr<entity>& player) {
+    return stream_of_version("savegame", version, [&](serializer& s) {
+        s.write_unsigned(objects.size());
+        for (const ptr<entity>& o : objects)
+            s << o;
+        s << 5 << 64 << 32;
+        s << game::get_inventory();
+        s << std::string("town/hall");
+        s.write_unsigned(0);
+        s.write_unsigned(1);
+        s << std::string("gold") << 7;
+        for (int door = 0; door < 16; ++door)
+            s << 0;
+        s << 50 << 100 << 20 << 40;
+        if (version >= 8)
+            s << player;
+        if (version >= 13) {
+            s.write_unsigned(1);
+            s << 3 << 4;
+        }
+        if (version >= 17)
+            s << std::string("Hi") << 0;
+        if (version >= 18)
+            s << std::string("Tessel Town");
+        if (version >= 19)
+            s << mini_map_data();
+        if (version >= 20)
+            s.write_unsigned(0);
+        s << std::string();
+    });
+}
+
+TEST_F(GameSave, OlderStreamsLoadWithoutTheFieldsTheyLack) {
+    for (const int version : {7, 8, 12, 13, 16, 17, 18, 19, 20}) {
+        game_access::reset();
+        game::speech_bubbles.push_back(
+            boost::make_shared<speech_bubble>(nullptr, 0, 0, "old", 0, false, nullptr, 0, std::vector<std::string>{}));
+        game_access::activated_cells().insert({9, 9});
+        const ptr<entity> first_player(new test_entity(40, 40));
+        const ptr<entity> last_player(new test_entity(80, 80));
+        const ptr<entity> corpse(new Corpse(10, 10, 0, 0, TileSequenceId("meadow", 4, 0), -1));
+        put("old", std::string(4, '\0'));
+        const std::string stream = old_savegame(version, {first_player, last_player, corpse},
+                                                version >= 8 ? first_player : nullptr);
+        write_save_file(at(encode_save_name("old")), stream);
+        ASSERT_TRUE(try_load_saved_game("old")) << version;
+        const ptr<entity> player = game::get_player();
+        ASSERT_TRUE(player) << version;
+        // Version 7 and older name no player: the last player object is the one.
+        EXPECT_EQ(player->x, version >= 8 ? 40 * 8 : 80 * 8) << version;
+        EXPECT_EQ(game_access::activated_cells().size(), version >= 13 ? 1u : 0u) << version;
+        EXPECT_EQ(game_access::area_name(), version >= 18 ? "Tessel Town" : "") << version;
+        EXPECT_EQ(game_access::overlay_text(), version >= 17 ? "Hi" : "") << version;
+        EXPECT_TRUE(game::speech_bubbles.empty()) << version;
+        EXPECT_EQ(game::var("gold"), 7);
+    }
+}
+
+TEST_F(GameSave, AVersionTwelveLoadDoesNotActivateTheCellsUnderTheView) {
+    enter_hall();
+    const std::string stream = old_savegame(12, {game::get_player()}, game::get_player());
+    write_save_file(at(encode_save_name("old")), stream);
+    game_access::reset();
+    ASSERT_TRUE(try_load_saved_game("old"));
+    EXPECT_TRUE(game_access::activated_cells().empty());
+    EXPECT_EQ(game_access::object_count(), 1u);
+    // Only cells the view newly covers run their scripts.
+    game::fix_view();
+    EXPECT_EQ(game_access::object_count(), 1u);
+}
+
+TEST_F(GameSave, RecordsWithoutAProperPlayerOrWithEmptyObjectsDoNotLoad) {
+    const ptr<entity> corpse(new Corpse(10, 10, 0, 0, TileSequenceId("meadow", 4, 0), -1));
+    const ptr<entity> player(new test_entity(40, 40));
+    const struct {
+        const char* what;
+        std::vector<ptr<entity>> objects;
+        ptr<entity> player;
+    } cases[] = {
+        {"a corpse as the player", {corpse, player}, corpse},
+        {"no player", {corpse, player}, nullptr},
+        {"an empty object entry", {nullptr, player}, player},
+    };
+    for (const auto& c : cases) {
+        game_access::reset();
+        write_save_file(at(encode_save_name("bad")), old_savegame(20, c.objects, c.player));
+        const log_capture log;
+        EXPECT_FALSE(try_load_saved_game("bad")) << c.what;
+        EXPECT_FALSE(game::is_running()) << c.what;
+        EXPECT_EQ(game_access::object_count(), 0u) << c.what;
+        EXPECT_GE(log.count(log_level::error), 2u) << c.what;
+    }
+}
+
+TEST_F(GameSave, DamagedFilesLeaveTheProgramRunningAndTheBackupIsTried) {
+    play_a_while();
+    game::auto_save();
+    const std::string good = saved_bytes();
+    const std::string name = encode_save_name("Boat's log");
+    std::string flipped = good;
+    for (std::size_t i = 40; i < flipped.size(); i += 7)
+        flipped[i] = char(flipped[i] ^ 0x5A);
+    std::string oversized = good;
+    oversized[3] = '\x7F';
+    const std::string damaged[] = {good.substr(0, good.size() / 2), flipped, oversized, std::string("\0\0\0\0", 4)};
+    for (const std::string& bytes : damaged) {
+        put(name, bytes);
+        std::filesystem::remove(at(name + ".bak"));
+        game_access::reset();
+        {
+            const log_capture log;
+            EXPECT_FALSE(try_load_saved_game("Boat's log"));
+            EXPECT_FALSE(game::is_running());
+            EXPECT_TRUE(game::speech_bubbles.empty());
+            EXPECT_GE(log.count(log_level::error), 2u);
+        }
+        put(name + ".bak", good);
+        game_access::reset();
+        const log_capture log;
+        EXPECT_TRUE(try_load_saved_game("Boat's log"));
+        EXPECT_TRUE(game::is_running());
+        EXPECT_TRUE(log.contains("Trying the backup of the savegame file: '" + at(name + ".bak") + "'"));
+    }
+}
+
+TEST_F(GameSave, ABadSnapshotEndsTheGame) {
+    enter_hall();
+    game_access::set_snapshot("not a stream");
+    EXPECT_ANY_THROW(game::load_state_snapshot());
+    take_state_snapshot();
+    std::string snapshot;
+    {
+        serializer s(snapshot, "state_snapshot");
+        s.write_unsigned(1);
+        s << ptr<entity>();
+    }
+    game_access::set_snapshot(snapshot);
+    EXPECT_THROW(game::load_state_snapshot(), deserializer::error);
+    EXPECT_FALSE(game::is_running());
+}
+
+TEST_F(GameSave, ListingAndErasingUseTheGameUserFolder) {
+    enter_hall();
+    game::auto_save();
+    game::auto_save();
+    put(encode_save_name("Only backup") + ".bak", "x");
+    put("notes.txt", "x");
+    EXPECT_TRUE(game::has_saved_games());
+    std::vector<std::string> names = list_saved_games();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Boat's log", "Only backup"}));
+    game::erase_saved_game("Boat's log");
+    game::erase_saved_game("Only backup");
+    EXPECT_FALSE(game::has_saved_games());
+    EXPECT_FALSE(std::filesystem::exists(save_file() + ".bak"));
+}
+
+} // namespace
+} // namespace corvane::tessera::test
