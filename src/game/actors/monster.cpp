@@ -26,6 +26,11 @@ constexpr int periodic_steps = 8;
 constexpr int radiance_per_cold_point = 16;
 constexpr int damage_type_count = 9;
 
+// Boss bars end at the screen's right margin, stacked downwards in drawing order.
+constexpr int boss_bar_x = 624;
+constexpr int boss_bar_spacing = 16;
+constexpr int boss_bar_kind = 2;
+
 constexpr int save_version_with_underwater_steps = 7;
 constexpr int save_version_with_speed = 5;
 
@@ -264,7 +269,8 @@ void Monster::draw_subpixel(const game::view& v, int sx, int sy) const {
 void Monster::draw_hud() const {
     if (!state_desc().has_flag(monster_flag::boss))
         return;
-    ++game::num_bosses;
+    const int n = game::num_bosses++;
+    game::draw_status_bar(boss_bar_x, boss_bar_spacing * (n + 1), boss_bar_kind, true, max_hp, hp);
 }
 
 bool Monster::blocks_missile(int type) const {
