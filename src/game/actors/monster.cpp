@@ -52,6 +52,15 @@ std::int64_t radiance_points(std::int32_t radiance) {
     return geometry::floor_div(std::int64_t(radiance) + radiance_per_cold_point - 1, radiance_per_cold_point);
 }
 
+// A kind the game cannot read makes the stream unusable, like any other damage it shows.
+const MonsterDesc& kind_of_saved(const std::string& name) {
+    try {
+        return get_monster_desc(name);
+    } catch (const std::exception&) {
+        throw deserializer::error("illegal monster kind");
+    }
+}
+
 } // namespace
 
 Monster::Monster(const MonsterDesc& kind, int px, int py, int flag_id_) : creature(px, py, flag_id_), desc(&kind) {}
@@ -59,7 +68,7 @@ Monster::Monster(const MonsterDesc& kind, int px, int py, int flag_id_) : creatu
 Monster::Monster(deserializer& d) : creature(d), desc(nullptr) {
     std::string name;
     d >> name;
-    desc = &get_monster_desc(name);
+    desc = &kind_of_saved(name);
     d >> hp >> max_hp >> dir >> dy >> state >> frame;
     if (state < 0 || state >= MonsterDesc::state_count)
         throw deserializer::error("illegal monster state");

@@ -12,23 +12,34 @@ namespace corvane::tessera {
 
 namespace {
 
-// Blocks may set states, hurt and create monsters, each running further blocks; a file
-// whose blocks set off one another endlessly is stopped at this depth, not by the stack.
+// Blocks may set states, hurt and create monsters, each running further blocks. A file whose
+// blocks set off one another endlessly is stopped by these bounds, not by the stack or the
+// clock: how deep runs may nest, and how many one outermost run may set off in all.
 constexpr int max_nested_events = 64;
+constexpr int max_events_per_run = 4096;
 
-int& nested_events() {
-    static int depth = 0;
-    return depth;
+struct event_nesting {
+    int depth = 0;
+    int started = 0;
+};
+
+event_nesting& nesting() {
+    static event_nesting n;
+    return n;
 }
 
 class nesting_guard {
 public:
     nesting_guard() {
-        if (nested_events() >= max_nested_events)
+        event_nesting& n = nesting();
+        if (n.depth == 0)
+            n.started = 0;
+        if (n.depth >= max_nested_events || n.started >= max_events_per_run)
             throw scripting_error("Monster events nested too deeply");
-        ++nested_events();
+        ++n.depth;
+        ++n.started;
     }
-    ~nesting_guard() { --nested_events(); }
+    ~nesting_guard() { --nesting().depth; }
     nesting_guard(const nesting_guard&) = delete;
     nesting_guard& operator=(const nesting_guard&) = delete;
 };

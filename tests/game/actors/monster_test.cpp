@@ -462,17 +462,21 @@ TEST_F(monster_test, OlderStreamsAreRead) {
     EXPECT_EQ(v4->frame, 6);
 }
 
-TEST_F(monster_test, ASavedStateOutsideTheSixteenFailsTheLoad) {
+TEST_F(monster_test, ASavedStateOutsideTheSixteenOrAnUnknownKindFailsTheLoad) {
     monster_kind("bad_state", "width 8\n");
-    for (const int bad : {16, -1}) {
-        const std::string stream = save_stream([bad](tessera::serializer& s) {
+    const struct {
+        const char* kind;
+        int state;
+    } cases[] = {{"bad_state", 16}, {"bad_state", -1}, {"no_such_kind", 0}};
+    for (const auto& k : cases) {
+        const std::string stream = save_stream([&k](tessera::serializer& s) {
             begin_first_object(s, "monster");
             s << 8 << 16 << -1 << 0 << 0 << 0;
-            s << std::string("bad_state") << 3 << 4 << 1 << 2 << bad << 6;
+            s << std::string(k.kind) << 3 << 4 << 1 << 2 << k.state << 6;
             s << 7 << value(8) << value(9) << 10;
         });
         tessera::deserializer d(stream, "savegame");
-        EXPECT_THROW(d.read_object_ptr(), tessera::deserializer::error) << bad;
+        EXPECT_THROW(d.read_object_ptr(), tessera::deserializer::error) << k.kind << " " << k.state;
     }
 }
 
