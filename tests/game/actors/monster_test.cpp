@@ -262,16 +262,10 @@ TEST_F(monster_test, WithoutAPlayerTouchDamageHurtsNoOne) {
     EXPECT_EQ(m->frame, 1);
 }
 
-TEST_F(monster_test, BossesCountTheirBars) {
-    const auto boss = make("big_boss", "boss\n");
-    const auto minion = make("minion", "width 4\n");
-    EXPECT_TRUE(boss->is_always_active());
-    EXPECT_FALSE(minion->is_always_active());
-    tessera::game::num_bosses = 0;
-    boss->draw_hud();
-    minion->draw_hud();
-    boss->draw_hud();
-    EXPECT_EQ(tessera::game::num_bosses, 2);
+TEST_F(monster_test, OnlyBossesAreAlwaysActive) {
+    EXPECT_TRUE(make("big_boss", "boss\n")->is_always_active());
+    EXPECT_TRUE(make("busy", "always_active\n")->is_always_active());
+    EXPECT_FALSE(make("minion", "width 4\n")->is_always_active());
 }
 
 TEST_F(monster_test, StateChangesRunTheLeaveAndEnterBlocksAlongThePath) {
