@@ -42,6 +42,10 @@ constexpr int radiance_damage = 2;
 constexpr int lava_damage = 4;
 constexpr int periodic_steps = 8;
 
+constexpr int whole_piece = 16;
+constexpr int medium_piece = 8;
+constexpr int smallest_piece = 4;
+
 constexpr int save_version_with_hit = 6;
 constexpr int save_version_with_radiance = 12;
 
@@ -212,32 +216,25 @@ bool creature::square_is_covered(int left, int top, int size) const {
 void creature::burst_into_gibs(const std::string& medium, const std::string& name, int speed) {
     const int left = pixel_x() - get_x_offset();
     const int top = pixel_y() - get_y_offset();
-    for (int cy = top; cy < top + get_height(); cy += 16) {
-        for (int cx = left; cx < left + get_width(); cx += 16) {
-            if (square_is_covered(cx, cy, 16)) {
-                const int gx = cx + game::rand(16);
-                emit_gib(gx, cy + game::rand(16), name, speed);
-                continue;
-            }
-            for (const velocity& q8 : std::array<velocity, 4>{{{0, 0}, {8, 0}, {0, 8}, {8, 8}}}) {
-                const int sx = cx + q8.dx;
-                const int sy = cy + q8.dy;
-                if (square_is_covered(sx, sy, 8)) {
-                    const int gx = sx + game::rand(8);
-                    emit_gib(gx, sy + game::rand(8), medium, speed);
-                    continue;
-                }
-                for (const velocity& q4 : std::array<velocity, 4>{{{0, 0}, {4, 0}, {0, 4}, {4, 4}}}) {
-                    const int qx = sx + q4.dx;
-                    const int qy = sy + q4.dy;
-                    if (square_is_covered(qx, qy, 4)) {
-                        const int gx = qx + game::rand(4);
-                        emit_gib(gx, qy + game::rand(4), name, speed);
-                    }
-                }
-            }
-        }
+    for (int cy = top; cy < top + get_height(); cy += whole_piece)
+        for (int cx = left; cx < left + get_width(); cx += whole_piece)
+            cover_with_gibs(cx, cy, whole_piece, medium, name, speed);
+}
+
+// One piece where the whole square is opaque, else its four quarters in reading order,
+// down to 4-pixel squares; the 8-pixel pieces are of the medium kind.
+void creature::cover_with_gibs(int left, int top, int size, const std::string& medium, const std::string& name,
+                               int speed) {
+    if (square_is_covered(left, top, size)) {
+        const int gx = left + game::rand(size);
+        emit_gib(gx, top + game::rand(size), size == medium_piece ? medium : name, speed);
+        return;
     }
+    if (size == smallest_piece)
+        return;
+    const int half = size / 2;
+    for (const velocity& quarter : std::array<velocity, 4>{{{0, 0}, {half, 0}, {0, half}, {half, half}}})
+        cover_with_gibs(left + quarter.dx, top + quarter.dy, half, medium, name, speed);
 }
 
 void creature::emit_gib(int px, int py, const std::string& name, int speed) {

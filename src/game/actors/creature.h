@@ -64,6 +64,8 @@ private:
     bool run_hit_timer();
     void finish_dying();
     bool square_is_covered(int left, int top, int size) const;
+    void cover_with_gibs(int left, int top, int size, const std::string& medium, const std::string& name,
+                         int speed);
     void draw_layer(const game::view& v, const bitmap_desc& layer, int sx, int sy) const;
 };
 

@@ -84,6 +84,7 @@ private:
     void die_by(int type);
     void read_old_fields(deserializer& d);
 
+    static std::int32_t Monster::*number_attribute(int id);
     value method(qstring name, const value_vector& args);
     int horizontal_distance(const value_vector& args, std::size_t at) const;
     value ceiling_walk(const value_vector& args);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace corvane::tessera {
@@ -58,6 +59,22 @@ const flag_word* find_flag(const std::string& word) {
     for (const flag_word& f : flag_words)
         if (word == f.word)
             return &f;
+    return nullptr;
+}
+
+// The commands that set one number of the description.
+std::int32_t MonsterStateDesc::*number_field(const std::string& word) {
+    static const std::pair<std::string_view, std::int32_t MonsterStateDesc::*> fields[] = {
+        {"width", &MonsterStateDesc::width},
+        {"height", &MonsterStateDesc::height},
+        {"x_offset", &MonsterStateDesc::x_offset},
+        {"y_offset", &MonsterStateDesc::y_offset},
+        {"corner_cutoff", &MonsterStateDesc::corner_cutoff},
+        {"alignment", &MonsterStateDesc::alignment},
+    };
+    for (const auto& [name, field] : fields)
+        if (word == name)
+            return field;
     return nullptr;
 }
 
@@ -177,18 +194,8 @@ void monster_file_reader::read_command(const std::string& word) {
         desc.vulnerable = read_damage_mask();
     } else if (word == "appearance") {
         read_appearance();
-    } else if (word == "width") {
-        desc.width = tokens_.accept_int();
-    } else if (word == "height") {
-        desc.height = tokens_.accept_int();
-    } else if (word == "x_offset") {
-        desc.x_offset = tokens_.accept_int();
-    } else if (word == "y_offset") {
-        desc.y_offset = tokens_.accept_int();
-    } else if (word == "corner_cutoff") {
-        desc.corner_cutoff = tokens_.accept_int();
-    } else if (word == "alignment") {
-        desc.alignment = tokens_.accept_int();
+    } else if (std::int32_t MonsterStateDesc::*field = number_field(word)) {
+        desc.*field = tokens_.accept_int();
     } else if (word == "speech_offset") {
         desc.speech_offset_x = tokens_.accept_int();
         desc.speech_offset_y = tokens_.accept_int();

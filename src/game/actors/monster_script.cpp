@@ -70,22 +70,32 @@ bool spans_overlap(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64
 
 } // namespace
 
+// The attributes that are plain numbers of the monster.
+std::int32_t Monster::*Monster::number_attribute(int id) {
+    switch (id) {
+    case names::dir:
+        return &Monster::dir;
+    case names::hp:
+        return &Monster::hp;
+    case names::speed:
+        return &Monster::speed;
+    case names::dy:
+        return &Monster::dy;
+    case names::frame:
+        return &Monster::frame;
+    default:
+        return nullptr;
+    }
+}
+
 value Monster::call_method(qstring name, const value_vector& args) {
+    if (std::int32_t Monster::*field = number_attribute(name.id()))
+        return this->*field;
     switch (name.id()) {
     case names::state:
         return state;
-    case names::dir:
-        return dir;
-    case names::hp:
-        return hp;
     case names::dx:
         return wrapping_mul(facing_sign(), speed);
-    case names::speed:
-        return speed;
-    case names::dy:
-        return dy;
-    case names::frame:
-        return frame;
     case names::aux0:
         return aux0;
     case names::aux1:
@@ -96,27 +106,16 @@ value Monster::call_method(qstring name, const value_vector& args) {
 }
 
 void Monster::set_attribute(qstring name, value v) {
+    if (std::int32_t Monster::*field = number_attribute(name.id())) {
+        this->*field = v.to_int();
+        return;
+    }
     switch (name.id()) {
     case names::state:
         set_state(v.to_int());
         break;
-    case names::dir:
-        dir = v.to_int();
-        break;
-    case names::hp:
-        hp = v.to_int();
-        break;
     case names::dx:
         set_dx(v);
-        break;
-    case names::speed:
-        speed = v.to_int();
-        break;
-    case names::dy:
-        dy = v.to_int();
-        break;
-    case names::frame:
-        frame = v.to_int();
         break;
     case names::aux0:
         aux0 = std::move(v);
