@@ -1,11 +1,12 @@
 // Reads any text as a monster file, then makes the kind in a fixed room beside a stand-in
-// for the heroine and runs it a few steps: it updates, draws, is hurt, changes state, is
-// talked to and saved. Faults must be logged and skipped, never crash or trip a sanitizer.
+// for the heroine, over the game's own data tables, and runs it a few steps: it updates,
+// draws, is hurt, changes state, is talked to and saved. Faults must be logged and skipped, never crash or trip a sanitizer.
 // Kinds whose blocks would open windows or leave the room are read but not run: those
 // built-ins wait for a player at the keyboard.
 #include "game/actors/monster.h"
 #include "game/actors/monster_desc.h"
 #include "game/script/serializer.h"
+#include "game/shell/data_files.h"
 #include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
@@ -99,6 +100,8 @@ void run(const MonsterDesc& desc) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     start_media_for_tile_caches();
+    // The content folder holds the tables blood, gibs, dropped items and missiles come from.
+    data_files.add_dir_archive(CORVANE_CONTENT_DIR);
     game::set_level(fixed_room());
     // Drawing and sounds are recorded, not rendered: the target has no display.
     static const corvane::test::recording_world recording;

@@ -230,8 +230,8 @@ void Monster::handle_death() {
     int reaper = 0;
     try {
         reaper = item_name_to_num("RING_REAPER");
-    } catch (const std::runtime_error&) {
-        return; // An item table without the ring.
+    } catch (const std::exception&) {
+        return; // No item table, or one without the ring.
     }
     const Inventory& inventory = game::get_inventory();
     if (std::size_t(reaper) >= inventory.entries.size() || !inventory.entries[std::size_t(reaper)].equipped ||
@@ -279,7 +279,11 @@ void Monster::draw_hud() const {
     if (!state_desc().has_flag(monster_flag::boss))
         return;
     const int n = game::num_bosses++;
-    game::draw_status_bar(boss_bar_x, boss_bar_spacing * (n + 1), boss_bar_kind, true, max_hp, hp);
+    try {
+        game::draw_status_bar(boss_bar_x, boss_bar_spacing * (n + 1), boss_bar_kind, true, max_hp, hp);
+    } catch (const std::out_of_range&) {
+        // A missing bar tile has been logged by its lookup; the bar is left out.
+    }
 }
 
 bool Monster::blocks_missile(int type) const {

@@ -5,6 +5,7 @@
 #include "game/shell/data_files.h"
 #include "game/shell/sdl_system.h"
 #include "game/world/game_area.h"
+#include "game/world/inventory.h"
 #include "game/world/level.h"
 #include "game/world/tile.h"
 
@@ -161,6 +162,28 @@ TEST_F(monster_content, TheWardenPacesThenThrowsThenCrumblesInStateFifteen) {
     }
     EXPECT_FALSE(w.alive);
     EXPECT_GT(steps, 50);
+}
+
+TEST_F(monster_content, TheReapersRingGivesALifeAndAManaPointForEachDeath) {
+    enter_den();
+    const int ring = tessera::item_name_to_num("RING_REAPER");
+    tessera::game::get_inventory().entries[std::size_t(ring)].equipped = true;
+    const struct {
+        int hp, mhp, mp, mmp;
+        int hp_after, mp_after;
+    } cases[] = {{5, 10, 1, 5, 6, 2}, {10, 10, 5, 5, 10, 5}, {0, 10, 1, 5, 0, 1}};
+    for (const auto& k : cases) {
+        tessera::game::hp = k.hp;
+        tessera::game::mhp = k.mhp;
+        tessera::game::mp = k.mp;
+        tessera::game::mmp = k.mmp;
+        const auto beetle = tessera::create_monster(100, 100, "beetle", 0);
+        beetle->take_damage(10, 1);
+        EXPECT_FALSE(beetle->alive);
+        EXPECT_EQ(tessera::game::hp, k.hp_after) << k.hp;
+        EXPECT_EQ(tessera::game::mp, k.mp_after) << k.hp;
+    }
+    tessera::game::get_inventory().entries[std::size_t(ring)].equipped = false;
 }
 
 TEST_F(monster_content, GibsTakeTheShapeOfTheLook) {

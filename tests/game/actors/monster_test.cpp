@@ -262,6 +262,16 @@ TEST_F(monster_test, WithoutAPlayerTouchDamageHurtsNoOne) {
     EXPECT_EQ(m->frame, 1);
 }
 
+TEST_F(monster_test, BossesCountTheirBarsEvenWithoutTheBarTiles) {
+    const auto boss = make("big_boss_without_bars", "boss\n");
+    const auto minion = make("small_minion", "width 4\n");
+    tessera::game::num_bosses = 0;
+    boss->draw_hud();
+    minion->draw_hud();
+    boss->draw_hud();
+    EXPECT_EQ(tessera::game::num_bosses, 2);
+}
+
 TEST_F(monster_test, OnlyBossesAreAlwaysActive) {
     EXPECT_TRUE(make("big_boss", "boss\n")->is_always_active());
     EXPECT_TRUE(make("busy", "always_active\n")->is_always_active());
