@@ -34,4 +34,7 @@ void buy_menu(Inventory& inventory, const std::vector<std::string>& item_names);
 // False, without a window, when the player holds nothing to sell.
 bool sell_menu(Inventory& inventory);
 
+// True when the object is the player.
+bool is_player(const entity& object);
+
 } // namespace corvane::tessera
