@@ -1,14 +1,11 @@
-// Stand-ins for the actors of issues not built yet (monsters), and
-// recorders for what the actors draw, play and log.
+// Recorders for what the actors draw, play and log.
 #include "support/actor_doubles.h"
 
-#include "game/script/deserializer.h"
-#include "game/world/actor_services.h"
-#include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/tile_sequence_id.h"
-#include "support/test_entity.h"
 #include "util/logger.h"
+
+#include <memory>
 
 namespace corvane::test {
 namespace {
@@ -90,11 +87,3 @@ recording_world::~recording_world() {
 }
 
 } // namespace corvane::test
-
-namespace corvane::tessera {
-
-ptr<entity> create_monster(int x, int y, int flag_id, const std::string&, value) {
-    return ptr<entity>(new test::test_entity(x, y, flag_id));
-}
-
-} // namespace corvane::tessera
