@@ -287,8 +287,9 @@ TEST_F(PlayerBeam, ItBurnsEveryEighthFrameFromTheNinthStepEvenUnderWater) {
         EXPECT_EQ(hit_steps.size(), 3u);
         EXPECT_EQ(player->cast_state, Player::recovering);
         EXPECT_EQ(game::hp, 20);
-        if (!wet)
+        if (!wet) {
             EXPECT_NE(std::find(sounds().begin(), sounds().end(), "fire00"), sounds().end());
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include "game/actors/bubble.h"
 #include "game/script/value.h"
+#include "game/shell/data_files.h"
 #include "game/world/actor_services.h"
 #include "game/world/speech_bubble.h"
 
+#include "game/actors/actor_data.h"
 #include "game/actors/player_fixture.h"
 #include "game/actors/saved_actor_fixture.h"
 #include "support/log_capture.h"
@@ -355,8 +357,9 @@ TEST_F(PlayerWater, AfterThirtyTwoStepsUnderWaterSheDrownsEveryEighthFrame) {
         EXPECT_EQ(count_of<Bubble>(), medallion ? 0 : 2);
         run(8);
         EXPECT_EQ(game::hp, medallion ? 20 : 16);
-        if (!medallion)
+        if (!medallion) {
             EXPECT_EQ(sounds().back(), "bubble");
+        }
     }
 }
 
@@ -500,6 +503,7 @@ TEST_F(PlayerDamage, NoInputReachesHerWhileSomeoneSpeaks) {
 class PlayerEntry : public player_fixture {};
 
 TEST_F(PlayerEntry, TheShadowCharmBringsTheCompanionAtHerSide) {
+    corvane::test::log_capture log;
     game::var("player_shadow") = 600;
     const ptr<entity> made = create_player(120, standing_y, 6);
     ASSERT_TRUE(is_player(*made));
@@ -511,6 +515,22 @@ TEST_F(PlayerEntry, TheShadowCharmBringsTheCompanionAtHerSide) {
     EXPECT_FALSE(is_player(*companion));
     EXPECT_EQ(companion->call_method(qstring("x"), {}).to_int(), 120);
     EXPECT_FALSE(ptr_cast<Player>(made)->is_facing_right());
+    EXPECT_EQ(companion->get_alignment(), 1);
+    run(10);
+    EXPECT_TRUE(companion->alive);
+    EXPECT_EQ(log.count(log_level::error), 0u) << ::testing::PrintToString(log.texts());
+}
+
+TEST_F(PlayerEntry, TheCompanionLastsAsLongAsTheCharmHadLeft) {
+    game::var("player_shadow") = 3;
+    const ptr<entity> made = create_player(120, standing_y, 2);
+    game::add_object(made);
+    player_entered(*made);
+    ASSERT_EQ(game::get_objects().size(), 2u);
+    run(2);
+    EXPECT_EQ(game::get_objects().size(), 2u);
+    run();
+    EXPECT_EQ(game::get_objects().size(), 1u);
 }
 
 TEST_F(PlayerEntry, WithoutTheCharmSheComesAlone) {
@@ -518,6 +538,24 @@ TEST_F(PlayerEntry, WithoutTheCharmSheComesAlone) {
     game::add_object(made);
     player_entered(*made);
     EXPECT_EQ(game::get_objects().size(), 1u);
+}
+
+// Without the game's content pack, the companion's monster file is missing.
+class PlayerEntryWithoutPack : public corvane::test::world_test {
+protected:
+    corvane::test::actor_data data;
+};
+
+TEST_F(PlayerEntryWithoutPack, AMissingCompanionIsLoggedAndTheRoomEnteredAlone) {
+    if (data_files.exists("monsters/cre0704b.txt"))
+        GTEST_SKIP() << "the game's content pack was opened earlier in this process";
+    corvane::test::log_capture log;
+    game::var("player_shadow") = 20;
+    const ptr<entity> made = create_player(120, 100, 2);
+    game::add_object(made);
+    EXPECT_NO_THROW(player_entered(*made));
+    EXPECT_EQ(game::get_objects().size(), 1u);
+    EXPECT_EQ(log.count(log_level::error), 1u);
 }
 
 class PlayerSaves : public player_fixture {};
