@@ -10,10 +10,12 @@
 #include "game/actors/frost_particle.h"
 #include "game/actors/lightning.h"
 #include "game/actors/overland_player.h"
+#include "game/actors/player.h"
 #include "game/actors/transfer_point.h"
 #include "game/script/deserializer.h"
 #include "game/script/save_stream_format.h"
 #include "game/script/serializer.h"
+#include "game/shell/data_files.h"
 #include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
@@ -85,6 +87,15 @@ void play(const ptr<entity>& e) {
     corvane::test::recorded_world_calls() = {};
 }
 
+// The heroine a step before her ice spell takes effect.
+ptr<entity> casting_player() {
+    const ptr<Player> p(new Player(100, 160, 2));
+    p->cast_state = Player::releasing;
+    p->cast_timer = 7;
+    p->look = Player::look_up;
+    return p;
+}
+
 void write_seeds(const std::string& folder) {
     const std::vector<std::pair<std::string, ptr<entity>>> seeds = {
         {"door", create_door(100, 120, 2, 1, true, "first", -7, "second")},
@@ -95,6 +106,8 @@ void write_seeds(const std::string& folder) {
         {"frost_particle", ptr<entity>(new frost_particle(100, 100, 700, -300, 40, true, 1))},
         {"lightning", ptr<entity>(new lightning(40, 200, 2, 6, 0))},
         {"cloud", ptr<entity>(new cloud(200, 100, 2))},
+        {"player", create_player(100, 160, 6)},
+        {"player_casting", casting_player()},
     };
     for (const auto& [name, e] : seeds) {
         std::string out;
@@ -126,6 +139,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::exit(0);
     }
     game::set_level(fixed_room());
+    // The item and missile tables the heroine's rules and spells name, as the sources hold them.
+    data_files.add_dir_archive(CORVANE_CONTENT_DIR);
     // Drawing is recorded, not rendered: the target has no display and tests the actors.
     static const corvane::test::recording_world recording;
     return 0;

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdlib>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 namespace corvane::tessera {
@@ -94,13 +95,17 @@ const char* ring_against(int type) {
     }
 }
 
-// A key the item table does not know is never held: the door stays locked.
-bool holds_key(const std::string& key) {
+// The number of an item the player's rules name; -1, logged once per name, when the
+// item table lacks it, so that broken content leaves the item missing instead of
+// stopping every step.
+int known_item(const std::string& item) {
+    static std::set<std::string> reported;
     try {
-        return player_item_count(key) > 0;
+        return item_name_to_num(item);
     } catch (const std::runtime_error& e) {
-        log(log_level::error, e.what());
-        return false;
+        if (reported.insert(item).second)
+            log(log_level::error, e.what());
+        return -1;
     }
 }
 
@@ -113,11 +118,13 @@ void check_loaded(const Player& p) {
 } // namespace
 
 int player_item_count(const std::string& item) {
-    return game::get_inventory().entries.at(std::size_t(item_name_to_num(item))).count;
+    const int n = known_item(item);
+    return n < 0 ? 0 : game::get_inventory().entries.at(std::size_t(n)).count;
 }
 
 bool player_wears(const std::string& item) {
-    return game::get_inventory().entries.at(std::size_t(item_name_to_num(item))).equipped;
+    const int n = known_item(item);
+    return n >= 0 && game::get_inventory().entries.at(std::size_t(n)).equipped;
 }
 
 Player::Player(int px, int py, int dir) : creature(px, py, -1), direction(dir) {
@@ -443,7 +450,7 @@ void Player::press_up() {
         look = look_turned;
         const std::shared_ptr<Level> level = game::get_level();
         const std::string& key = level->doors[std::size_t(slot)].key;
-        if (!key.empty() && !holds_key(key)) {
+        if (!key.empty() && player_item_count(key) <= 0) {
             level->play_door_sound(slot, Level::door_locked);
             return;
         }

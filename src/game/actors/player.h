@@ -124,7 +124,8 @@ private:
     int hand_y() const;
 };
 
-// The item counts and worn flags the player's rules consult, by item name.
+// The item counts and worn flags the player's rules consult, by item name; an item the
+// table lacks is logged once and counts as none.
 int player_item_count(const std::string& item);
 bool player_wears(const std::string& item);
 
