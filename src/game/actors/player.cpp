@@ -1,6 +1,7 @@
 #include "game/actors/player.h"
 
 #include "game/actors/bubble.h"
+#include "game/actors/hero_stats.h"
 #include "game/script/deserializer.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
@@ -25,12 +26,6 @@ namespace corvane::tessera {
 namespace {
 
 const serializable_class<Player> player_class("player");
-
-// The ids of the predefined names the player answers.
-namespace names {
-constexpr int hp = 268;
-constexpr int mp = 269;
-} // namespace names
 
 // The first stream versions that hold the spell state, the look and the beam fields.
 constexpr int cast_state_version = 3;
@@ -152,28 +147,16 @@ void Player::save(serializer& s) const {
 }
 
 value Player::call_method(qstring name, const value_vector& args) {
-    switch (name.id()) {
-    case names::mp:
-        return game::mp;
-    case names::hp:
-        return game::hp;
-    default:
-        return creature::call_method(name, args);
-    }
+    if (const int* stat = hero_stat(name))
+        return *stat;
+    return creature::call_method(name, args);
 }
 
 void Player::set_attribute(qstring name, value v) {
-    switch (name.id()) {
-    case names::mp:
-        game::mp = v.to_int();
-        break;
-    case names::hp:
-        game::hp = v.to_int();
-        break;
-    default:
+    if (int* stat = hero_stat(name))
+        *stat = v.to_int();
+    else
         creature::set_attribute(name, v);
-        break;
-    }
 }
 
 int Player::get_height() const {
