@@ -16,11 +16,14 @@
 #include "game/script/save_stream_format.h"
 #include "game/script/serializer.h"
 #include "game/shell/data_files.h"
+#include "game/world/actor_services.h"
 #include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
 #include "support/actor_doubles.h"
+
+#include "game_media_setup.h"
 
 #include <sanitizer/lsan_interface.h>
 
@@ -139,6 +142,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::exit(0);
     }
     game::set_level(fixed_room());
+    // Creatures measure their tiles to draw them mirrored: the tile cache needs the media
+    // library.
+    corvane::fuzz::start_game_media("actor_load_fuzz");
     // The item and missile tables the heroine's rules and spells name, as the sources hold them.
     data_files.add_dir_archive(CORVANE_CONTENT_DIR);
     // Drawing is recorded, not rendered: the target has no display and tests the actors.

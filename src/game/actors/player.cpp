@@ -104,9 +104,22 @@ int known_item(const std::string& item) {
     }
 }
 
+bool within(int v, int low, int high) {
+    return v >= low && v <= high;
+}
+
+// States outside the tables would index them unchecked; speeds, timers and beam lengths
+// far beyond any the game reaches would stall the walk or the beam's drawing, or overflow
+// as they count. A stream holding such values is damaged.
 void check_loaded(const Player& p) {
-    if (p.pose < Player::standing || p.pose > Player::landing_hard || p.look < 0 || p.look > 3 ||
-        p.cast_state < Player::idle || p.cast_state > Player::recovering || p.spell < 0 || p.spell > 6)
+    constexpr int most_speed = 4096;
+    constexpr int most_steps = 1 << 30;
+    constexpr int longest_beam = 8192;
+    if (!within(p.pose, Player::standing, Player::landing_hard) || !within(p.look, 0, 3) ||
+        !within(p.cast_state, Player::idle, Player::recovering) || !within(p.spell, 0, 6) ||
+        !within(p.x_speed, -most_speed, most_speed) || !within(p.y_speed, -most_speed, most_speed) ||
+        !within(p.pose_timer, 0, most_steps) || !within(p.cast_timer, 0, most_steps) ||
+        !within(p.underwater_time, 0, most_steps) || !within(p.beam_length, 0, longest_beam))
         throw deserializer::error("invalid player state");
 }
 

@@ -10,6 +10,7 @@
 #include "support/log_capture.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace corvane::tessera::test {
 namespace {
@@ -632,6 +633,23 @@ TEST_F(PlayerSaves, OlderStreamsLeaveOutTheFieldsTheyLack) {
         EXPECT_EQ(loaded->spell, 4);
         EXPECT_EQ(loaded->underwater_time, 9);
         EXPECT_EQ(loaded->cast_timer, 10);
+    }
+}
+
+TEST_F(PlayerSaves, SpeedsTimersAndBeamsBeyondReachFailTheLoad) {
+    place(100, standing_y);
+    const struct {
+        std::int32_t Player::*field;
+        int value;
+    } cases[] = {{&Player::x_speed, 5000},      {&Player::y_speed, -5000}, {&Player::pose_timer, -1},
+                 {&Player::cast_timer, INT_MAX}, {&Player::underwater_time, -3}, {&Player::beam_length, 9000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ptr<Player> damaged(new Player(100, standing_y, 2));
+        (*damaged).*(c.field) = c.value;
+        const std::string stream = corvane::test::save_stream([&](serializer& s) { s.write_object_ptr(damaged); });
+        deserializer d(stream, "savegame");
+        EXPECT_THROW(d.read_object_ptr(), deserializer::error);
     }
 }
 
