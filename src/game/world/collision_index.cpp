@@ -35,8 +35,8 @@ std::uint64_t bucket_key(i64 bx, i64 by) {
 // point with [min - 1, max] of each side, also for boxes of no or negative size.
 bucket_range buckets_of_box(const geometry::span& across, const geometry::span& down) {
     return {(std::min(across.from, across.to) - 1) >> bucket_shift,
-            (std::min(down.from, down.to) - 1) >> bucket_shift, std::max(across.from, across.to) >> bucket_shift,
-            std::max(down.from, down.to) >> bucket_shift};
+            (std::min(down.from, down.to) - 1) >> bucket_shift,
+            std::max(across.from, across.to) >> bucket_shift, std::max(down.from, down.to) >> bucket_shift};
 }
 
 struct entry {
@@ -148,7 +148,8 @@ struct grid {
 
     void gather(i64 x0, i64 y0, i64 x1, i64 y1) {
         candidates.clear();
-        const bucket_range range{x0 >> bucket_shift, y0 >> bucket_shift, x1 >> bucket_shift, y1 >> bucket_shift};
+        const bucket_range range{x0 >> bucket_shift, y0 >> bucket_shift, x1 >> bucket_shift,
+                                 y1 >> bucket_shift};
         if (x1 <= x0 || y1 <= y0 || range.count() > most_buckets_per_query) {
             for (std::uint32_t i = 0; i < entries.size(); ++i)
                 candidates.push_back(i);
@@ -165,6 +166,16 @@ struct grid {
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     }
 };
+
+// The plain scan of the collision list, without the asker.
+std::vector<ptr<entity>> scan_for(const entity& asker, int x0, int y0, int x1, int y1,
+                                  game::object_filter keep) {
+    std::vector<ptr<entity>> found = game::get_subpixel_collidable_objects_in(x0, y0, x1, y1, keep);
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&asker](const ptr<entity>& e) { return e.get() == &asker; }),
+                found.end());
+    return found;
+}
 
 grid& the_grid() {
     static grid g;
@@ -188,17 +199,6 @@ collision_index::step::~step() {
 bool collision_index::is_open() {
     return the_grid().open_steps > 0;
 }
-
-namespace {
-
-std::vector<ptr<entity>> scan_for(const entity& asker, int x0, int y0, int x1, int y1, game::object_filter keep) {
-    std::vector<ptr<entity>> found = game::get_subpixel_collidable_objects_in(x0, y0, x1, y1, keep);
-    found.erase(std::remove_if(found.begin(), found.end(), [&asker](const ptr<entity>& e) { return e.get() == &asker; }),
-                found.end());
-    return found;
-}
-
-} // namespace
 
 std::vector<ptr<entity>> collision_index::objects_in(const entity& asker, int x0, int y0, int x1, int y1,
                                                      game::object_filter keep) {

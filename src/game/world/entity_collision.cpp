@@ -34,7 +34,8 @@ std::vector<ptr<entity>> entity::get_colliders() const {
     const pixel_octagon o = pixel_octagon_of(*this);
     const auto units = [](i64 pixels) { return geometry::query_units(geometry::clamp_to_int(pixels)); };
     std::vector<ptr<entity>> found;
-    for (ptr<entity>& other : collision_index::objects_in(*this, units(o.L), units(o.T), units(o.R), units(o.B)))
+    for (ptr<entity>& other :
+         collision_index::objects_in(*this, units(o.L), units(o.T), units(o.R), units(o.B)))
         if (check_collision(*other, *this))
             found.push_back(std::move(other));
     return found;

@@ -101,9 +101,9 @@ inline int query_units(int pixels) {
 // Every object in the rectangle other than the mover that stops the mover as a wall: a
 // wall stops everyone, and a mover that is a wall is stopped by every box.
 template <typename Visit> void for_each_wall(const entity& mover, const rect& area, Visit&& visit) {
-    for (const ptr<entity>& other : collision_index::objects_in(mover, 
-             clamp_to_int(area.x0), clamp_to_int(area.y0), clamp_to_int(area.x1), clamp_to_int(area.y1),
-             mover.is_wall() ? nullptr : &entity::is_wall))
+    for (const ptr<entity>& other : collision_index::objects_in(
+             mover, clamp_to_int(area.x0), clamp_to_int(area.y0), clamp_to_int(area.x1),
+             clamp_to_int(area.y1), mover.is_wall() ? nullptr : &entity::is_wall))
         visit(box_of(*other));
 }
 

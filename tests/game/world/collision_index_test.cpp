@@ -33,11 +33,14 @@ struct query {
 };
 
 // The index's answer for the asker against the scan of the collision list.
-void expect_same(const entity& asker, const query& q, game::object_filter keep = nullptr) {
-    std::vector<entity*> scanned = pointers(game::get_subpixel_collidable_objects_in(q.x0, q.y0, q.x1, q.y1, keep));
+// Returns how many objects the scan found.
+std::size_t expect_same(const entity& asker, const query& q, game::object_filter keep = nullptr) {
+    std::vector<entity*> scanned =
+        pointers(game::get_subpixel_collidable_objects_in(q.x0, q.y0, q.x1, q.y1, keep));
     scanned.erase(std::remove(scanned.begin(), scanned.end(), &asker), scanned.end());
     EXPECT_EQ(pointers(collision_index::objects_in(asker, q.x0, q.y0, q.x1, q.y1, keep)), scanned)
         << "query " << q.x0 << ", " << q.y0 << " to " << q.x1 << ", " << q.y1;
+    return scanned.size();
 }
 
 ptr<test_entity> add(int w, int h, int left, int top, int z = 16) {
@@ -62,10 +65,10 @@ TEST_F(collision_index_test, AnswersInListOrderWithTheScansEdgeRules) {
     add(16, 16, 256, 0, 16);
     for (const query q : {
              query{0, 0, 256, 256},
-             query{256, 0, 512, 256},        // touches the first box's right edge only
+             query{256, 0, 512, 256}, // touches the first box's right edge only
              query{-2000, -2000, 2000, 2000},
-             query{100, 0, 101, 1},          // inside the box of no width
-             query{200, 10, 100, 20},        // an inverted rectangle
+             query{100, 0, 101, 1},   // inside the box of no width
+             query{200, 10, 100, 20}, // an inverted rectangle
              query{-400, -400, -290, -290},
              query{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
              query{1 << 24, 0, (1 << 24) + 8, 8},
@@ -77,16 +80,19 @@ TEST_F(collision_index_test, FollowsMovesAdditionsRemovalsAndChangesDuringAStep)
     test_room room(64, 16);
     room.enter();
     std::mt19937 random(7);
-    const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     std::vector<ptr<test_entity>> all;
     const auto spawn = [&] {
-        all.push_back(add(pick(0, 64), pick(0, 64), pick(-200, 16000), pick(-200, 4000), pick(0, 32)));
+        all.push_back(add(pick(0, 64), pick(0, 64), pick(-200, 4000), pick(-200, 1500), pick(0, 32)));
         all.back()->wall = pick(0, 3) == 0;
     };
     for (int i = 0; i < 40; ++i)
         spawn();
 
     const collision_index::step step;
+    std::size_t found = 0;
     for (int round = 0; round < 400; ++round) {
         test_entity& asker = *all[std::size_t(pick(0, int(all.size()) - 1))];
         // The asker changes itself in every way its update may, between its questions.
@@ -98,7 +104,7 @@ TEST_F(collision_index_test, FollowsMovesAdditionsRemovalsAndChangesDuringAStep)
             asker.subpixel_move_dir(pick(0, 7), pick(-300, 300));
             break;
         case 2:
-            asker.set_subpixel_x(pick(-500, 16000));
+            asker.set_subpixel_x(pick(-500, 4000));
             break;
         case 3:
             asker.set_y(pick(-50, 500));
@@ -125,16 +131,17 @@ TEST_F(collision_index_test, FollowsMovesAdditionsRemovalsAndChangesDuringAStep)
         default:
             break;
         }
-        const int x = pick(-300, 16000);
-        const int y = pick(-300, 4000);
+        const int x = pick(-300, 4000);
+        const int y = pick(-300, 1500);
         const query q{x, y, x + pick(-10, 2000), y + pick(-10, 600)};
-        expect_same(asker, q);
-        expect_same(asker, q, &entity::is_wall);
+        found += expect_same(asker, q);
+        found += expect_same(asker, q, &entity::is_wall);
         (void)asker.check_can_fall(true);
         (void)asker.get_colliders();
         // Another asker sees what the previous one did to itself.
         expect_same(*all[std::size_t(pick(0, int(all.size()) - 1))], q);
     }
+    EXPECT_GT(found, 400u);
 }
 
 TEST_F(collision_index_test, ListChangesRebuildTheIndex) {
