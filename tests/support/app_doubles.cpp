@@ -1,9 +1,8 @@
 // Stand-ins for what the title screen and the game's main function call but other
-// folders build: starting, running and deleting games, and the cutscene player.
+// folders build: starting, running and deleting games.
 #include "support/app_doubles.h"
 
 #include "game/world/game.h"
-#include "game/world/cutscene.h"
 
 namespace corvane::tessera {
 
@@ -33,13 +32,5 @@ void game::start(const std::string& file_name) {
 void game::run() { ++test::get_app_calls().runs; }
 
 void game::erase_saved_games() { ++test::get_app_calls().erase_menus; }
-
-void play_cutscene(const std::string& name, bool test_mode) {
-    test::get_app_calls().cutscenes.push_back(name);
-    test::get_app_calls().cutscene_test_modes.push_back(test_mode);
-    if (test::get_app_calls().on_cutscene)
-        test::get_app_calls().on_cutscene();
-}
-
 
 } // namespace corvane::tessera

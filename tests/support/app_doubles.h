@@ -6,11 +6,9 @@
 
 namespace corvane::tessera::test {
 
-// What the stand-ins for starting and running a game and for the cutscene player were
-// asked to do, and what a test makes them do.
+// What the stand-ins for starting and running a game were asked to do, and what a test
+// makes them do.
 struct app_calls {
-    std::vector<std::string> cutscenes;
-    std::vector<bool> cutscene_test_modes;
     int starts = 0;
     std::vector<std::string> save_starts;
     int runs = 0;
@@ -18,7 +16,6 @@ struct app_calls {
     // Run by the start menu's and the save file's stand-ins: for example make a player,
     // so that a session is running.
     std::function<void()> on_start;
-    std::function<void()> on_cutscene;
 };
 
 // Forgets every call and action.

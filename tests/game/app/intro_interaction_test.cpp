@@ -116,7 +116,7 @@ TEST_F(TitleScreen, TheChapterMenuOffersTheChaptersReached) {
         // A greyed entry cannot be chosen: cancel then.
         taps(next + 20, {SDLK_x, SDLK_z});
         view_chapters();
-        EXPECT_EQ(test::get_app_calls().cutscenes, c.cutscenes) << c.max_chapter << " " << c.row;
+        EXPECT_EQ(steps.spoken.texts, c.cutscenes) << c.max_chapter << " " << c.row;
     }
     test::game_settings("general").set("max_chapter", "");
 }
@@ -124,15 +124,14 @@ TEST_F(TitleScreen, TheChapterMenuOffersTheChaptersReached) {
 TEST_F(TitleScreen, RunIntroPlaysTheIntroThenTheTitle) {
     quit_from(5);
     run_intro();
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
-    EXPECT_EQ(test::get_app_calls().cutscene_test_modes, std::vector<bool>{false});
+    EXPECT_EQ(steps.spoken.texts, std::vector<std::string>{"intro"});
 }
 
 TEST_F(TitleScreen, ASaveThatStartsNoSessionLeadsToTheIntro) {
     quit_from(5);
     skip_intro("a.ilseas_quest_savegame");
     EXPECT_EQ(test::get_app_calls().save_starts, std::vector<std::string>{"a.ilseas_quest_savegame"});
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_EQ(steps.spoken.texts, std::vector<std::string>{"intro"});
     EXPECT_EQ(test::get_app_calls().runs, 0);
 }
 
@@ -140,7 +139,7 @@ TEST_F(TitleScreen, ALoadedSaveRunsThenShowsTheTitle) {
     test::get_app_calls().on_start = start_a_session;
     quit_from(5);
     skip_intro("a.ilseas_quest_savegame");
-    EXPECT_TRUE(test::get_app_calls().cutscenes.empty());
+    EXPECT_TRUE(steps.spoken.texts.empty());
     EXPECT_EQ(test::get_app_calls().runs, 1);
     EXPECT_FALSE(game::is_running());
 }

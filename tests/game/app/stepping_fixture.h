@@ -6,6 +6,8 @@
 
 #include "game/shell/ui_fixture.h"
 #include "support/app_doubles.h"
+#include "support/cutscene_watch.h"
+#include "support/temp_folder.h"
 #include "support/world_fixture.h"
 
 #include <SDL.h>
@@ -16,14 +18,15 @@
 
 namespace corvane::tessera::test {
 
-// Screens run over the bitmap screen and the game's content pack, with a clock that moves a step at every look, so
+// Screens run over the bitmap screen and the game's content pack (its cutscenes replaced by
+// speaking ones), with a clock that moves a step at every look, so
 // every nested loop steps on by itself; the script runs at counted update steps (the
 // loop's sound hook is called once before each update of any screen). A script that
 // never ends its screens stops at the step limit.
 class stepping_fixture : public ui_fixture {
 protected:
     stepping_fixture() {
-        static const bool opened = data_files.add_res_archive(std::string(CORVANE_GAME_DIR) + "res/res00");
+        static const bool opened = open_data();
         EXPECT_TRUE(opened);
         game_clock::set_tick_source([this] { return now += 20; });
         set_sound_control(&steps);
@@ -43,6 +46,7 @@ protected:
         void unpause() override {}
         void configure() override {}
         void update() override {
+            spoken.look();
             if (++step > limit)
                 throw std::runtime_error("the scripted screens did not end");
             const auto found = script.find(step);
@@ -53,7 +57,20 @@ protected:
         std::map<int, std::function<void()>> script;
         int step = 0;
         int limit = 20000;
+        // The cutscenes played, each saying its name.
+        corvane::test::bubble_watch spoken;
     };
+
+    // Every cutscene the title screen plays says its name (speaking_cutscene) and ends by
+    // itself; one in test mode would wait for the menu key until the step limit.
+    static bool open_data() {
+        static const corvane::test::temp_folder scenes;
+        for (const char* name : {"intro", "chapter1a", "chapter1b", "chapter2", "chapter3", "chapter4", "chapter5",
+                                 "chapter6", "chapter7", "conclusion"})
+            scenes.put(std::string("cutscenes/") + name + ".txt", corvane::test::speaking_cutscene(name));
+        data_files.add_dir_archive(scenes.folder());
+        return data_files.add_res_archive(std::string(CORVANE_GAME_DIR) + "res/res00");
+    }
 
     void at(int step, std::function<void()> action) {
         std::function<void()>& slot = steps.script[step];
@@ -79,6 +96,7 @@ protected:
     void clear_script() {
         steps.script.clear();
         steps.step = 0;
+        steps.spoken = corvane::test::bubble_watch();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Input::reset();
     }
