@@ -155,6 +155,7 @@ public:
 
 private:
     friend struct game_access;
+    friend class collision_index;
 
     static constexpr int door_count = 16;
     static constexpr int door_open_steps = 32;
