@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace corvane::tessera {
@@ -83,15 +82,13 @@ protected:
 
     // Another look at the clock, 20 ms on. A run that never ends is closed at the last look.
     std::uint32_t look() {
-        ++looks;
-        for (const auto& [at, key, down] : script)
-            if (looks == at)
-                corvane::test::push_key(down, key);
+        script.look();
         spoken.look();
         if (!spoken.texts.empty() && waits_when_spoken < 0)
             waits_when_spoken = waits;
         const bool ended = !spoken.texts.empty() && game::speech_bubbles.empty();
-        if ((quit_when_spoken && !spoken.texts.empty()) || (quit_after_cutscene && ended) || looks == last_look) {
+        if ((quit_when_spoken && !spoken.texts.empty()) || (quit_after_cutscene && ended) ||
+            script.looks == last_look) {
             quit_when_spoken = quit_after_cutscene = false;
             push_quit();
         }
@@ -118,24 +115,23 @@ protected:
     int waits = 0;
     int waits_when_spoken = -1;
     std::uint32_t now = 100000;
-    int looks = 0;
-    std::vector<std::tuple<int, SDL_Keycode, bool>> script;
+    corvane::test::key_script script;
     bool quit_when_spoken = false;
     bool quit_after_cutscene = false;
     corvane::test::bubble_watch spoken;
 };
 
 // Test mode: the end pauses, fire plays the cutscene again and the menu key leaves.
-const std::vector<std::tuple<int, SDL_Keycode, bool>> replay_then_leave = {
+const std::vector<corvane::test::key_script::key_event> replay_then_leave = {
     {100, SDLK_x, true}, {110, SDLK_x, false}, {200, SDLK_ESCAPE, true}, {210, SDLK_ESCAPE, false}};
 
 TEST_F(GameMain, PlayRunsOnlyThatCutsceneInTestModeThenShutsDownInOrder) {
     corvane::test::log_capture log;
-    script = replay_then_leave;
+    script.keys = replay_then_leave;
     EXPECT_EQ(run({"play", "intro"}), 0);
     EXPECT_EQ(spoken.texts, (std::vector<std::string>{"intro", "intro"}));
-    EXPECT_GT(looks, 200);
-    EXPECT_LT(looks, last_look);
+    EXPECT_GT(script.looks, 200);
+    EXPECT_LT(script.looks, last_look);
     const std::vector<std::string> lines = log.texts(log_level::info);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "In main");
@@ -151,7 +147,7 @@ TEST_F(GameMain, PlayRunsOnlyThatCutsceneInTestModeThenShutsDownInOrder) {
 
 TEST_F(GameMain, TheStressTestRunsFirstAndWaitsFifteenTimes) {
     corvane::test::log_capture log;
-    script = replay_then_leave;
+    script.keys = replay_then_leave;
     EXPECT_EQ(run({"--stress-test", "play", "intro"}), 0);
     EXPECT_EQ(waits, 15);
     EXPECT_EQ(waits_when_spoken, 15);
@@ -186,7 +182,7 @@ TEST_F(GameMain, WithoutArgumentsTheIntroLeadsToTheTitleScreen) {
     corvane::test::log_capture log;
     EXPECT_EQ(run({}), 0);
     EXPECT_EQ(spoken.texts, std::vector<std::string>{"intro"});
-    EXPECT_LT(looks, last_look);
+    EXPECT_LT(script.looks, last_look);
     // The title screen's cave, picture and font are in the content pack.
     for (const std::string& line : log.texts(log_level::error))
         for (const char* folder : {"maps/", "tilesets/", "fonts/"})

@@ -12,6 +12,7 @@
 #include "game/shell/ui_fixture.h"
 #include "game/world/script_run.h"
 #include "support/cutscene_watch.h"
+#include "support/key_events.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/user_folder.h"
@@ -296,19 +297,14 @@ protected:
         game_access::reset();
         game::get_inventory() = Inventory();
         game_clock::set_tick_source([this] {
-            now += 10;
-            ++looks;
-            for (const auto& [at, key, down] : script)
-                if (looks == at)
-                    test::ui_fixture::key(down, key);
+            script.look();
             bubbles.look();
-            return now;
+            return now += 10;
         });
     }
     ~BuiltinWindows() override { game_access::reset(); }
 
-    int looks = 0;
-    std::vector<std::tuple<int, SDL_Keycode, bool>> script;
+    corvane::test::key_script script;
     corvane::test::bubble_watch bubbles;
 };
 
@@ -317,20 +313,20 @@ TEST_F(BuiltinWindows, ShopAndCutsceneWindows) {
     log_capture log;
     // In the shop, buy the ring (the second cell), then leave; the cutscene ends by itself;
     // in the sell window, sell the ring back, then leave.
-    script = {{100, SDLK_RIGHT, true}, {120, SDLK_RIGHT, false}, {200, SDLK_x, true},   {220, SDLK_x, false},
+    script.keys = {{100, SDLK_RIGHT, true}, {120, SDLK_RIGHT, false}, {200, SDLK_x, true},   {220, SDLK_x, false},
               {300, SDLK_ESCAPE, true}, {320, SDLK_ESCAPE, false}, {600, SDLK_x, true},   {620, SDLK_x, false},
               {700, SDLK_ESCAPE, true}, {720, SDLK_ESCAPE, false}};
     EXPECT_EQ(run_script("buy_menu(\"POTION\", \"RING\")\nplay_cutscene(\"intro\")\nreturn sell_menu()"), value(1));
-    EXPECT_GT(looks, 700);
+    EXPECT_GT(script.looks, 700);
     EXPECT_EQ(bubbles.texts, std::vector<std::string>{"intro"});
     EXPECT_EQ(wear_notes(log), (std::vector<std::string>{"equip RING", "unequip RING"}));
     EXPECT_EQ(held("GOLD_COIN").count, 100 - 40 + 20);
     EXPECT_EQ(held("RING").count, 0);
     EXPECT_EQ(held("POTION").count, 0);
     // Nothing left to sell: no window, and the built-in gets 0.
-    const int before = looks;
+    const int before = script.looks;
     EXPECT_EQ(run_script("return sell_menu()"), value(0));
-    EXPECT_LT(looks - before, 10);
+    EXPECT_LT(script.looks - before, 10);
 }
 
 class EndGame : public corvane::test::user_folder_test {};
