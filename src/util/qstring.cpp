@@ -2,12 +2,12 @@
 
 #include "interned/predefined_strings.h"
 #include "util/log.h"
+#include "util/qstring_index.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <sstream>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,8 +15,7 @@ namespace corvane {
 
 class qstring_registry {
 public:
-    // Keyed by the stored hash; holds no counts.
-    std::unordered_multimap<std::uint64_t, qstring_impl*> index{11};
+    qstring_index index;
     // Position k keeps predefined entry k alive for the whole run.
     std::vector<qstring> predefined;
     std::int32_t next_id = 0;
@@ -51,18 +50,15 @@ std::uint64_t qstring_hash(const std::string& text) {
 
 qstring intern(qstring_registry& registry, const std::string& text) {
     const std::uint64_t hash = qstring_hash(text);
-    const auto [first, last] = registry.index.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-        if (it->second->text == text) {
-            it->second->count.fetch_add(1);
-            return qstring(it->second);
-        }
+    if (qstring_impl* found = registry.index.find(text, hash)) {
+        found->count.fetch_add(1);
+        return qstring(found);
     }
     auto* entry = new qstring_impl(text, hash);
     entry->count = 1;
     entry->id = registry.next_id++;
     try {
-        registry.index.emplace_hint(first == last ? registry.index.end() : first, hash, entry);
+        registry.index.insert(entry);
     } catch (...) {
         delete entry;
         throw;
@@ -98,16 +94,7 @@ qstring_impl::qstring_impl(const std::string& text, std::uint64_t hash) : text(t
 qstring_impl::qstring_impl(std::string&& text, std::uint64_t hash) : text(text), hash(hash) {}
 qstring_impl::qstring_impl(const char* text, std::uint64_t hash) : text(text), hash(hash) {}
 
-qstring_impl::~qstring_impl() {
-    auto& index = get_qstring_registry().index;
-    const auto [first, last] = index.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == this) {
-            index.erase(it);
-            return;
-        }
-    }
-}
+qstring_impl::~qstring_impl() { get_qstring_registry().index.erase(this); }
 
 qstring::qstring() : qstring(empty_string()) {}
 
