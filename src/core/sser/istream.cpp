@@ -76,10 +76,8 @@ private:
 
     void read_object(object& o) {
         d_.begin_object();
-        while (d_.get_element_type() != element_type::end) {
-            const qstring key = d_.read_qstring();
-            read(o[key]);
-        }
+        while (d_.get_element_type() != element_type::end)
+            read(o.try_emplace(d_.read_qstring()).first->second);
         d_.end_object();
     }
 

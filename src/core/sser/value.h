@@ -9,6 +9,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace corvane::sser {
 
@@ -60,6 +61,7 @@ public:
     value(long v) : value_variant(v) {}
     value(int v) : value_variant(static_cast<long>(v)) {}
     value(const qstring& s) : value_variant(s) {}
+    value(qstring&& s) : value_variant(std::move(s)) {}
     value(const char* s) : value_variant(qstring(s)) {}
     value(const std::string& s) : value_variant(qstring(s)) {}
     value(const array& a) : value_variant(a) {}
