@@ -2,7 +2,7 @@
 // typed text (any bytes, broken UTF-8 too), joystick axes and buttons, changed bindings
 // and quit requests, taken by the game's input state in update steps and passed on to a
 // save-name entry field, which is drawn every step. Only the quit request may leave an
-// update step, and only when one was made; the actions must agree with each other, the
+// update step, always when one was made; the actions must agree with each other, the
 // field must keep its text within its length and filter, and finish only when valid.
 //
 // Input: a list of operations, each a byte and its operands (see play below).
@@ -117,6 +117,7 @@ public:
     name_entry() : field(max_name_length, "", is_save_name_char, is_valid_save_name) {}
 
     void handle_key(int character, int key) override {
+        key_presses += character == 0;
         if (result == 0)
             finish(field.handle_key(character, key));
     }
@@ -135,6 +136,8 @@ public:
 
     TextInput field;
     int result = 0;
+    // Every key-down reaches the screen, bound or not, with no character.
+    int key_presses = 0;
 
 private:
     void finish(int r) {
@@ -212,6 +215,7 @@ void check_actions() {
 // One update step of the input and the field; false when the player quit.
 bool step(name_entry& entry, expected_step& expected, brightloom::bitmap& screen) {
     const int toggles_before = display::full_screen_toggles;
+    entry.key_presses = 0;
     try {
         Input::update(&entry, false);
     } catch (const quit_exception&) {
@@ -219,6 +223,7 @@ bool step(name_entry& entry, expected_step& expected, brightloom::bitmap& screen
         return false;
     }
     expect(display::full_screen_toggles - toggles_before == expected.toggles);
+    expect(!expected.may_quit && entry.key_presses == expected.key_downs);
     check_actions();
     int unbound = 0;
     for (int key; (key = Input::read_key()) != -1; ++unbound)

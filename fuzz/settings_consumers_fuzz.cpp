@@ -121,6 +121,8 @@ void check_input() {
     if (controller.empty())
         expect(Input::get_joystick_instance() != -1);
     Input::close();
+    // Opening a pad queues its events; nothing else takes them here.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void check_sound() {
