@@ -14,11 +14,11 @@
 #include "game/shell/input.h"
 #include "game/shell/interaction.h"
 #include "game/shell/quit_exception.h"
-#include "game/shell/sdl_system.h"
 #include "game/shell/text_input.h"
 #include "game/world/save_game_file.h"
 
 #include "fuzz_support.h"
+#include "tile_cache_media.h"
 
 #include <SDL.h>
 #include <boost/filesystem.hpp>
@@ -32,7 +32,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 
 using namespace corvane;
@@ -323,12 +322,7 @@ void add_default_font() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    corvane::fuzz::quiet_standard_error();
-    corvane::fuzz::use_dummy_video();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Never shut down: the font cache it would empty is gone with the static objects.
-    static const sdl_system* const sdl = new sdl_system;
-    (void)sdl;
+    start_media_for_tile_caches();
     SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
     add_default_font();
     // The cursor blinks every 100 ms: each step shows the other phase.

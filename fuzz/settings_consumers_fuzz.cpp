@@ -12,12 +12,13 @@
 #include "game/shell/display.h"
 #include "game/shell/display_settings.h"
 #include "game/shell/input.h"
-#include "game/shell/sdl_system.h"
 #include "game/shell/settings_file.h"
 #include "game/sound/sound_settings.h"
 #include "game/sound/sound_state.h"
 
 #include "fuzz_support.h"
+#include "support/virtual_pad.h"
+#include "tile_cache_media.h"
 
 #include <SDL.h>
 #include <boost/filesystem.hpp>
@@ -31,7 +32,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -137,27 +137,12 @@ void check_chapter() {
     expect(chapter == (asked ? std::clamp(*asked, 0, 8) : 0));
 }
 
-void attach_pad(const char* name) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = 2;
-    desc.nbuttons = 8;
-    desc.name = name;
-    SDL_JoystickAttachVirtualEx(&desc);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    corvane::fuzz::quiet_standard_error();
-    corvane::fuzz::use_dummy_video();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // Never shut down: the caches it would empty are gone with the static objects.
-    static const sdl_system* const sdl = new sdl_system;
-    (void)sdl;
-    attach_pad("Fuzz Pad");
-    attach_pad("Fuzz Pad");
+    start_media_for_tile_caches();
+    corvane::test::attach_pad("Fuzz Pad");
+    corvane::test::attach_pad("Fuzz Pad");
     const boost::filesystem::path shm("/dev/shm");
     folder = (boost::filesystem::is_directory(shm) ? shm : boost::filesystem::temp_directory_path()) /
              ("settings_consumers_fuzz." + std::to_string(getpid()));
