@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -24,8 +25,36 @@ struct surface_deleter {
 };
 using surface_ptr = std::unique_ptr<SDL_Surface, surface_deleter>;
 
+std::uint32_t little_endian(const std::string& bytes, std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// Whether the header claims more pixels than the file's bytes could hold in any BMP
+// encoding (none packs more than a few hundred pixels into a byte). The media library
+// allocates and clears the whole picture before it reads the pixels, so such a file is
+// refused first.
+bool claims_more_than_it_holds(const std::string& bmp) {
+    constexpr std::size_t header_size_at = 14;
+    constexpr std::size_t size_at = 18;
+    constexpr std::uint64_t most_pixels_per_byte = 256;
+    if (bmp.size() < size_at + 8)
+        return false;
+    const bool core_header = little_endian(bmp, header_size_at, 4) == 12;
+    const std::size_t field = core_header ? 2 : 4;
+    const auto extent = [&](std::size_t at) {
+        const std::uint32_t raw = little_endian(bmp, at, field);
+        return std::uint64_t(core_header ? raw : std::uint32_t(std::abs(std::int64_t(std::int32_t(raw)))));
+    };
+    return extent(size_at) * extent(size_at + field) > most_pixels_per_byte * bmp.size();
+}
+
 // The picture as 0x00RRGGBB pixels.
 surface_ptr decode(const std::string& bmp) {
+    if (claims_more_than_it_holds(bmp))
+        throw std::runtime_error("picture larger than its file");
     SDL_RWops* const rw = SDL_RWFromConstMem(bmp.data(), int(bmp.size()));
     const surface_ptr loaded(rw ? SDL_LoadBMP_RW(rw, 1) : nullptr);
     if (!loaded)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace corvane::tessera {
@@ -141,6 +142,19 @@ TEST_F(MiniMap, AMissingOrBadPictureIsLoggedOnceAndDrawsNothing) {
     }
     EXPECT_TRUE(screen.changed().empty());
     EXPECT_EQ(log.texts(log_level::error).size(), 2u);
+}
+
+// A header claiming a picture far larger than the file is refused before the media
+// library allocates and clears it.
+TEST_F(MiniMap, APictureLargerThanItsFileIsRefused) {
+    std::string bmp = bmp_of(2, 2, {R, R, R, R});
+    for (const auto [at, byte] : {std::pair(18, 0x02), std::pair(19, 0), std::pair(20, 0), std::pair(21, 3)})
+        bmp[std::size_t(at)] = char(byte);
+    folder.put("data/minimaps/huge.bmp", bmp);
+    folder.put("data/minimaps/huge.txt", "0 0 1 1");
+    log_capture log;
+    EXPECT_EQ(get_mini_map_pictures("huge"), nullptr);
+    EXPECT_TRUE(log.has(log_level::error, "No mini-map for 'huge': picture larger than its file"));
 }
 
 } // namespace
