@@ -8,6 +8,7 @@
 #include "game/shell/window_interaction.h"
 #include "game/sound/music.h"
 #include "game/world/entity.h"
+#include "game/world/collision_index.h"
 #include "game/world/game.h"
 #include "game/world/game_session.h"
 #include "game/world/game_state.h"
@@ -133,8 +134,10 @@ struct game_step {
     }
 
     // Walks the list itself, so an object added behind the current one is updated in this
-    // step too; when the lists are cleared meanwhile, the walk ends.
+    // step too; when the lists are cleared meanwhile, the walk ends. The objects' collision
+    // queries come from the index while the walk runs.
     static void update_entities() {
+        const collision_index::step indexed;
         if (variable("player_phase") != 0) {
             if (game::player)
                 game::player->update();
