@@ -258,7 +258,7 @@ TEST_F(GameRun, FElevenWithUpHeldShowsTheVariables) {
     script.tap(50, SDLK_F11);
     script.at(70, [this] { EXPECT_TRUE(menu_drawn()); });
     script.at(80, [] { corvane::test::push_key(false, SDLK_UP); });
-    script.taps(90, {SDLK_ESCAPE, SDLK_ESCAPE, SDLK_x});
+    script.taps(200, {SDLK_ESCAPE, SDLK_ESCAPE, SDLK_x});
     game::run();
     EXPECT_FALSE(game::is_running());
 }
