@@ -55,13 +55,19 @@ std::vector<tools::res_member> room_members() {
 
 // The entry script's chapter check reads the settings file: kept out of the working folder.
 const game_pack& pack() {
+    // The tile caches are made first, so that they outlive the media library the pack
+    // starts, which empties them when it shuts down at exit.
+    [[maybe_unused]] static const bool caches_first = (tessera::unload_tile_sets(), true);
     static const game_pack p(room_members());
     static const std::string settings_folder = [] {
         namespace bfs = boost::filesystem;
         const bfs::path folder = bfs::temp_directory_path() / bfs::unique_path("corvane-settings-%%%%-%%%%");
         bfs::create_directories(folder);
+        // The user folder's name is set before the clean-up is registered, so that it is
+        // still there when the clean-up runs at exit.
+        tessera::get_user_dir() = folder.native() + "/";
         std::atexit([] { bfs::remove_all(tessera::get_user_dir()); });
-        return tessera::get_user_dir() = folder.native() + "/";
+        return tessera::get_user_dir();
     }();
     return p;
 }

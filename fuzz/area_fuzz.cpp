@@ -1,6 +1,6 @@
 // Reads any bytes as an area file over a tiny fixed pack (one tile set and the maps the
-// game's own areas name) and builds every room it names; rooms are never entered, so the
-// actors are the tests' stand-ins. A missing imported area raises
+// game's own areas name) and builds every room it names; rooms are never entered, so no
+// actor is made. A missing imported area raises
 // file_not_found, a file of UTF-16 text with an unpaired surrogate raises the text
 // decoder's utf8::invalid_utf16 (both from the data files, as for any text file), and a
 // room block may name no primary layer; anything else that escapes, crashes or trips a
@@ -25,8 +25,6 @@
 
 using namespace corvane;
 using namespace corvane::tessera;
-
-
 
 namespace {
 

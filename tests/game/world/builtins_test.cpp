@@ -11,12 +11,12 @@
 #include "game/script/list_object.h"
 #include "game/shell/ui_fixture.h"
 #include "game/world/script_run.h"
+#include "game/world/world_monsters.h"
 #include "support/cutscene_watch.h"
 #include "support/key_events.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 #include "support/user_folder.h"
-#include "support/world_doubles.h"
 #include "support/world_fixture.h"
 
 #include "game/shell/data_files.h"
@@ -33,7 +33,9 @@
 namespace corvane::tessera {
 namespace {
 
-using corvane::test::actors;
+using corvane::test::monster_seen;
+using corvane::test::monsters_seen;
+using corvane::test::objects_of;
 using corvane::test::log_capture;
 using corvane::test::outcome_of;
 using corvane::test::run_script;
@@ -62,13 +64,15 @@ item GOLD_COIN:
     appearance items16 0
 )";
 
-// The test's item table and a cutscene "intro" that says its name, read before the game's
-// content pack, whose pictures, fonts and window tiles the windows draw. Once per process.
+// The test's item table, a cutscene "intro" that says its name and monster kinds "bat" and
+// "rat", read before the game's content pack, whose pictures, fonts and window tiles the windows draw. Once per process.
 void open_builtin_data() {
     static const std::unique_ptr<corvane::test::temp_folder> folder = [] {
         auto f = std::make_unique<corvane::test::temp_folder>();
         f->put("items.txt", builtin_items);
         f->put("cutscenes/intro.txt", corvane::test::speaking_cutscene("intro"));
+        for (const char* kind : {"bat", "rat"})
+            f->put(std::string("monsters/") + kind + ".txt", corvane::test::probe_monster);
         data_files.add_dir_archive(f->folder());
         open_data_files(CORVANE_GAME_DIR);
         return f;
@@ -88,20 +92,10 @@ const inventory_entry& held(const char* item) {
     return game::get_inventory().entries.at(std::size_t(item_name_to_num(item)));
 }
 
-// The alive objects of the play state that are of the kind.
-template <typename Kind> std::vector<const Kind*> objects_of() {
-    std::vector<const Kind*> found;
-    for (const ptr<entity>& o : game::get_objects())
-        if (const auto* k = dynamic_cast<const Kind*>(o.get()))
-            found.push_back(k);
-    return found;
-}
-
 class Builtins : public corvane::test::world_test {
 protected:
     Builtins() {
         open_builtin_data();
-        actors().clear();
         game::get_inventory() = Inventory();
     }
 };
@@ -220,10 +214,9 @@ TEST_F(Builtins, CreatorsAddTheirEntitiesToTheGame) {
                "create_corpse(4, 5, 6, 7, 8, \"meadow\", 2)\n"
                "create_item(9, 8, 7, \"POTION\")\n"
                "create_item(9, 8, 7, \"RING\", 2, 3, 4)");
-    EXPECT_EQ(actors().calls,
-              (std::vector<std::string>{"create_monster 10 20 -1 bat 0", "create_monster 1 2 3 rat 9"}));
+    EXPECT_EQ(monsters_seen(), (std::vector<monster_seen>{{"bat", 10, 20, -1, 10}, {"rat", 1, 2, 3, 19}}));
     EXPECT_EQ(game::get_objects().size(), 5u);
-    EXPECT_EQ(monster.to_object_ptr(), actors().made[0]);
+    EXPECT_EQ(dynamic_cast<const Monster*>(monster.to_object_ptr().get()), objects_of<Monster>().at(0));
 
     const auto corpses = objects_of<Corpse>();
     ASSERT_EQ(corpses.size(), 1u);

@@ -2,6 +2,8 @@
 // built pack beside the game's folder holds them.
 #include "game/actors/corpse.h"
 #include "game/actors/inventory_object.h"
+#include "game/actors/monster.h"
+#include "game/actors/monster_desc.h"
 #include "game/shell/data_files.h"
 #include "game/shell/sdl_system.h"
 #include "game/world/game.h"
@@ -14,7 +16,6 @@
 
 #include "support/dummy_video.h"
 #include "support/log_capture.h"
-#include "support/world_doubles.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,6 @@ protected:
         open_data_files(CORVANE_GAME_DIR);
         test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
-        test::actors().clear();
     }
 
     std::unique_ptr<sdl_system> sdl;
@@ -58,18 +58,18 @@ TEST_F(ContentRooms, EnteringTheHallPlacesThePlayerAndSpawnsTheCells) {
     ASSERT_TRUE(game::is_running());
     EXPECT_EQ(game::mini_maps.room, "town");
     // Codes 0x20, 0x21 and 40; 0xC5 waits for the hard difficulty.
-    int monsters = 0;
-    for (const std::string& call : test::actors().calls)
-        monsters += call.rfind("create_monster", 0) == 0;
-    EXPECT_EQ(monsters, 1);
+    std::vector<std::string> monsters;
     int corpses = 0;
     int coins = 0;
     for (const ptr<entity>& o : game::get_objects()) {
+        if (const auto* monster = dynamic_cast<const Monster*>(o.get()))
+            monsters.push_back(monster->kind().name);
         if (const auto* corpse = dynamic_cast<const Corpse*>(o.get()))
             corpses += corpse->appearance.tile_set_name == "meadow" && corpse->appearance.tile == 4;
         if (const auto* pick_up = dynamic_cast<const InventoryObject*>(o.get()))
             coins += pick_up->item == item_name_to_num("GOLD_COIN") ? pick_up->amount : 0;
     }
+    EXPECT_EQ(monsters, std::vector<std::string>{"wisp"});
     EXPECT_EQ(corpses, 1);
     EXPECT_EQ(coins, 5);
 }

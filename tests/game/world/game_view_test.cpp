@@ -1,5 +1,6 @@
 #include "game/world/game.h"
 
+#include "game/actors/player.h"
 #include "game/world/entity.h"
 #include "game/world/level.h"
 #include "game/world/room_files.h"
@@ -8,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace corvane::tessera {
 namespace {
 
-using test::actors;
+using test::monster_seen;
 using test::log_capture;
 
 // A player standing at pixel (x, y) in a plain room of columns x rows cells.
@@ -90,6 +93,7 @@ protected:
     Entering() {
         put_map("long", 100, 20, {{{1, 1}, 0x10}, {{5, 2}, 0x20}, {{3, 3}, 0x13}});
         put_map("empty", 4, 4);
+        put_monster("bat");
         put_area("town", "on map_code 0x20:\n"
                          "    create_monster(x, y, \"bat\")\n"
                          "room long:\n"
@@ -101,12 +105,8 @@ protected:
                          "    overland\n");
     }
 
-    int monsters() const {
-        int n = 0;
-        for (const std::string& call : actors().calls)
-            n += call.rfind("create_monster", 0) == 0;
-        return n;
-    }
+    // How many monsters the room's cells have made: each counts itself as its init runs.
+    static int monsters() { return game::var("made"); }
 };
 
 TEST_F(Entering, ANewGameStartsAtTheCentreWithTheEntryDoorOpen) {
@@ -119,13 +119,15 @@ TEST_F(Entering, ANewGameStartsAtTheCentreWithTheEntryDoorOpen) {
     EXPECT_EQ(game::get_view(0).x, 0);
     EXPECT_EQ(game_access::door_counter(0), 32);
     EXPECT_EQ(game_access::door_counter(1), 0);
-    EXPECT_EQ(actors().calls[0], "create_player 48 48 2");
+    const auto* player = dynamic_cast<const Player*>(game::get_player().get());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(std::make_tuple(player->x / 8, player->y / 8, player->direction), std::make_tuple(48, 48, 2));
 }
 
 TEST_F(Entering, CellsActivateOnceAndAgainAfterLeavingTheActiveArea) {
     game::enter_level("town/long", 0);
     EXPECT_EQ(monsters(), 1);
-    EXPECT_EQ(actors().calls.back(), "create_monster 176 80 -1 bat 0");
+    EXPECT_EQ(test::monsters_seen(), (std::vector<monster_seen>{{"bat", 176, 80, -1, 10}}));
     game::fix_view();
     EXPECT_EQ(monsters(), 1);
     ptr<entity> player = game::get_player();

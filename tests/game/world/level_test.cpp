@@ -1,5 +1,6 @@
 #include "game/world/level.h"
 
+#include "game/actors/player.h"
 #include "game/world/game.h"
 #include "game/world/game_area.h"
 #include "game/world/room_files.h"
@@ -12,11 +13,13 @@
 
 #include <array>
 #include <map>
+#include <tuple>
 
 namespace corvane::tessera {
 namespace {
 
-using test::actors;
+using test::monster_seen;
+using test::monsters_seen;
 using test::log_capture;
 
 bool logged(const std::vector<std::string>& lines, const std::string& part) {
@@ -110,15 +113,21 @@ TEST_F(Rooms, BadLinesAreLoggedAndTheRoomStillLoads) {
 }
 
 TEST_F(Rooms, ActivationRunsTheEntryScriptAndPlacesThePlayer) {
+    put_monster("cre0704b"); // the heroine's shadow, which she brings once she has entered
     put_area("town", "room hall:\n"
                      "    layer hallmap primary\n"
                      "    entry 2 left\n"
                      "    on entry:\n"
                      "        $entered = arg + 100\n");
     const auto hall = get_level("town/hall");
+    game::var("player_shadow") = 5;
     hall->activate(2);
     EXPECT_EQ(game::var("entered"), 102);
-    EXPECT_EQ(actors().calls, (std::vector<std::string>{"create_player 48 48 6", "player_entered"}));
+    const auto* player = dynamic_cast<const Player*>(game::get_player().get());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(std::make_tuple(player->x / 8, player->y / 8, player->direction), std::make_tuple(48, 48, 6));
+    EXPECT_EQ(test::objects_of<Player>().size(), 1u);
+    EXPECT_EQ(monsters_seen(), (std::vector<monster_seen>{{"cre0704b", 48, 48, -1, 15}}));
     EXPECT_EQ(game::level_map, hall->map);
 }
 
@@ -129,7 +138,7 @@ TEST_F(Rooms, SpawnCellsWarnWhenThereAreSeveralOrNone) {
     EXPECT_EQ(hall->doors[1].spawn_x, 2);
     log_capture log;
     hall->activate(1);
-    EXPECT_EQ(actors().made.size(), 2u);
+    EXPECT_EQ(test::objects_of<Player>().size(), 2u);
     hall->activate(3);
     EXPECT_EQ(log.texts(log_level::error),
               (std::vector<std::string>{"During level activation: multiple player spawns",
@@ -144,23 +153,24 @@ TEST_F(Rooms, MapCodeScriptsByCellAndDifficulty) {
                      "    create_monster_with_id(x, y, flag_id, \"bat\")\n"
                      "room hall:\n"
                      "    layer codes primary\n");
+    put_monster("hard");
+    put_monster("bat");
     const auto hall = get_level("town/hall");
     log_capture log;
     game::var("difficulty") = 1;
     hall->activate_tile(1, 0);
-    EXPECT_TRUE(actors().calls.empty());
+    EXPECT_TRUE(monsters_seen().empty());
     game::var("difficulty") = 2;
     hall->activate_tile(1, 0);
     hall->activate_tile(3, 2);
     hall->activate_tile(4, 0);
     hall->activate_tile(5, 0);
     hall->activate_tile(0, 0);
-    EXPECT_EQ(actors().calls, (std::vector<std::string>{"create_monster 48 16 -1 hard 0",
-                                                        "create_monster 112 80 65560 bat 0"}));
+    EXPECT_EQ(monsters_seen(), (std::vector<monster_seen>{{"hard", 48, 16, -1, 10}, {"bat", 112, 80, 65560, 10}}));
     EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>{"Unsupported map code: 0x40"});
     game::set_level_flag(65560, true);
     hall->activate_tile(3, 2);
-    EXPECT_EQ(actors().calls.size(), 2u);
+    EXPECT_EQ(game::var("made"), 2);
 }
 
 TEST_F(Rooms, TheStepScriptSeesTheCellsCode) {

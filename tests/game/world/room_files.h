@@ -3,9 +3,9 @@
 #include "game/shell/data_files.h"
 #include "game/shell/sdl_system.h"
 #include "game/world/tile_fixtures.h"
+#include "game/world/world_monsters.h"
 #include "support/dummy_video.h"
 #include "support/temp_folder.h"
-#include "support/world_doubles.h"
 #include "support/world_fixture.h"
 #include "tile_file_writer.h"
 
@@ -22,7 +22,6 @@ namespace corvane::test {
 class room_files : public world_test {
 protected:
     room_files() {
-        actors().clear();
         folder.put("data/tilesets/cells.tessera_tileset",
                    tools::encode_tile_set(solid_set(32, {0x00FF0000, 0x0000FF00}), 1));
         folder.put("data/tilesets/doors.tessera_tileset",
@@ -34,6 +33,11 @@ protected:
 
     void put_area(const std::string& name, const std::string& text) const {
         folder.put("data/areas/" + name + ".txt", text);
+    }
+
+    // A monster kind of the tests' own, see probe_monster.
+    void put_monster(const std::string& name) const {
+        folder.put("data/monsters/" + name + ".txt", probe_monster);
     }
 
     // A map of columns x rows cells of tile set "cells"; codes and flags by cell.
