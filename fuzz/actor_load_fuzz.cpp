@@ -3,10 +3,12 @@
 // deserializer::error may leave the load. A loaded room object then plays and draws a few
 // steps in a fixed room and writes itself back, which must succeed.
 // Run with FUZZ_WRITE_SEEDS=<folder> to write a seed corpus of saved actors and stop.
+#include "game/actors/beam.h"
 #include "game/actors/boat.h"
 #include "game/actors/cloud.h"
 #include "game/actors/door.h"
 #include "game/actors/dragon.h"
+#include "game/actors/fire_attack.h"
 #include "game/actors/frost_particle.h"
 #include "game/actors/lightning.h"
 #include "game/actors/overland_player.h"
@@ -85,6 +87,22 @@ void play(const ptr<entity>& e) {
     corvane::test::recorded_world_calls() = {};
 }
 
+// A column about to light the next one along the floor.
+ptr<entity> spreading_fire() {
+    const ptr<FireAttack> fire(new FireAttack(3 * 32 + 16, 7 * 32 - 1, 2));
+    fire->age = 11;
+    fire->height = 20;
+    fire->growth = 5;
+    return fire;
+}
+
+// A light beam old enough to burn, standing on the floor, where it throws sparks.
+ptr<entity> sparking_beam() {
+    const ptr<Beam> beam(new Beam(100, 7 * 32 - 16, Beam::light, 4));
+    beam->age = 20;
+    return beam;
+}
+
 void write_seeds(const std::string& folder) {
     const std::vector<std::pair<std::string, ptr<entity>>> seeds = {
         {"door", create_door(100, 120, 2, 1, true, "first", -7, "second")},
@@ -95,6 +113,10 @@ void write_seeds(const std::string& folder) {
         {"frost_particle", ptr<entity>(new frost_particle(100, 100, 700, -300, 40, true, 1))},
         {"lightning", ptr<entity>(new lightning(40, 200, 2, 6, 0))},
         {"cloud", ptr<entity>(new cloud(200, 100, 2))},
+        {"fire_attack", ptr<entity>(new FireAttack(3 * 32 + 16, 7 * 32 - 1, 2))},
+        {"fire_attack_spreading", spreading_fire()},
+        {"light_beam_down", sparking_beam()},
+        {"fire_beam", ptr<entity>(new Beam(100, 40, Beam::fire, 6))},
     };
     for (const auto& [name, e] : seeds) {
         std::string out;

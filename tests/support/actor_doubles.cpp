@@ -36,6 +36,12 @@ void record_bitmap(const tessera::game::view&, const tessera::TileSequenceId& id
     recorded_world_calls().bitmaps.push_back({id.tile_set_name, id.tile, x, y, frame, flags | id.flags, alpha});
 }
 
+void record_section(const tessera::game::view&, const tessera::TileSequenceId& id, int x, int y, int frame,
+                    int flags, int sx, int sy, int sw, int sh, unsigned char alpha) {
+    recorded_world_calls().sections.push_back(
+        {{id.tile_set_name, id.tile, x, y, frame, flags | id.flags, alpha}, sx, sy, sw, sh});
+}
+
 void record_bar(const tessera::game::view&, int x, int y, int w, int h, unsigned int colour) {
     recorded_world_calls().bars.push_back({x, y, w, h, colour});
 }
@@ -76,6 +82,7 @@ recording_world::recording_world() {
     item_script_notes().clear();
     sounds_played().clear();
     tessera::game::bitmap_out = record_bitmap;
+    tessera::game::section_out = record_section;
     tessera::game::bar_out = record_bar;
     real_sound_out() = tessera::game::sound_out;
     tessera::game::sound_out = record_sound;
@@ -85,6 +92,7 @@ recording_world::recording_world() {
 recording_world::~recording_world() {
     notes_logger().reset();
     tessera::game::bitmap_out = nullptr;
+    tessera::game::section_out = nullptr;
     tessera::game::bar_out = nullptr;
     tessera::game::sound_out = real_sound_out();
 }

@@ -20,6 +20,15 @@ struct drawn_bitmap {
     int alpha = 0;
 };
 
+// A part of a tile: the source rectangle, like the position, in 1/256 pixel.
+struct drawn_section {
+    drawn_bitmap bitmap;
+    int sx = 0;
+    int sy = 0;
+    int sw = 0;
+    int sh = 0;
+};
+
 struct drawn_bar {
     int x = 0;
     int y = 0;
@@ -30,6 +39,7 @@ struct drawn_bar {
 
 struct world_calls {
     std::vector<drawn_bitmap> bitmaps;
+    std::vector<drawn_section> sections;
     std::vector<drawn_bar> bars;
 };
 

@@ -2,16 +2,15 @@
 
 #include "game/actors/damage_types.h"
 #include "game/actors/shared_tile.h"
+#include "game/actors/visible_pieces.h"
 #include "game/actors/wrapping.h"
 #include "game/script/deserializer.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
 #include "game/world/entity_geometry.h"
-#include "game/world/tile_map.h"
 #include "game/world/tile_sequence_id.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace corvane::tessera {
 
@@ -46,18 +45,6 @@ piece_layout layout_for(int direction, i64 length) {
     default:
         return {false, -2, far_end, 0, -16, 0x140};
     }
-}
-
-// The body pieces that can show on the screen or in a wrapped copy of the room, so that
-// a bolt of any length costs no more to draw than the screen holds.
-std::pair<i64, i64> visible_pieces(i64 start, i64 view_start, i64 count) {
-    const TileMap* map = geometry::current_map();
-    const i64 room = map ? std::max(map->get_width(), map->get_height()) : 0;
-    const i64 margin = 256 * 256;
-    const i64 piece = piece_pixels * 256;
-    const i64 first = geometry::floor_div(view_start - margin - start, piece);
-    const i64 last = geometry::floor_div(view_start + (640 + room) * 256 + margin - start, piece);
-    return {std::max<i64>(first, 0), std::min<i64>(last + 1, count)};
 }
 
 } // namespace
@@ -144,7 +131,7 @@ void lightning::draw_pieces(const game::view& v, int sx, int sy) const {
     put(shared_tile("lightning_head", 0), at.head_x, at.head_y);
     const i64 count = length >= 4 ? length / 2 - 1 : 0;
     const i64 start = (at.along_x ? i64(sx) : i64(sy)) + unit_pixels * 256;
-    const auto [first, end] = visible_pieces(start, at.along_x ? v.x : v.y, count);
+    const auto [first, end] = visible_pieces(start, at.along_x ? v.x : v.y, count, piece_pixels);
     const TileSequenceId& body = shared_tile("lightning_body", 0);
     for (i64 i = first; i < end; ++i) {
         const i64 along = unit_pixels + piece_pixels * i;

@@ -161,8 +161,11 @@ public:
     // Where room drawing goes; empty draws, tests record the calls here.
     using bitmap_output = void (*)(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
                                    unsigned char alpha);
+    using section_output = void (*)(const view& v, const TileSequenceId& id, int x, int y, int frame, int flags,
+                                    int sx, int sy, int sw, int sh, unsigned char alpha);
     using bar_output = void (*)(const view& v, int x, int y, int w, int h, unsigned int colour);
     static bitmap_output bitmap_out;
+    static section_output section_out;
     static bar_output bar_out;
 
     // A rectangle of map cells, x1 and y1 exclusive.

@@ -60,6 +60,7 @@ int heard_volume(int volume, std::int64_t distance_squared) {
 
 game::sound_output game::sound_out = play_on_sound;
 game::bitmap_output game::bitmap_out = nullptr;
+game::section_output game::section_out = nullptr;
 game::bar_output game::bar_out = nullptr;
 
 int game::get_subpixel_water_level(int x, int y0, int y1) {
@@ -96,6 +97,10 @@ void game::draw_subpixel_bitmap(const view& v, const TileSequenceId& id, int x, 
 
 void game::draw_subpixel_bitmap_section(const view& v, const TileSequenceId& id, int x, int y, int frame,
                                         int flags, int sx, int sy, int sw, int sh, unsigned char alpha) {
+    if (section_out) {
+        section_out(v, id, x, y, frame, flags, sx, sy, sw, sh, alpha);
+        return;
+    }
     const int wl = get_subpixel_water_level(x + sw / 2, y, y + sh);
     if (wl > y && wl - y < sh) {
         do_draw_subpixel_bitmap_section(id, x - v.x, y - v.y, frame, flags, sx, sy, sw, wl - y, alpha);
