@@ -1,4 +1,4 @@
-// Stand-ins for the actors of issues not built yet (monsters and the player), and
+// Stand-ins for the actors of issues not built yet (the player), and
 // recorders for what the actors draw, play and log.
 #include "support/actor_doubles.h"
 
@@ -100,10 +100,6 @@ recording_world::~recording_world() {
 } // namespace corvane::test
 
 namespace corvane::tessera {
-
-ptr<entity> create_monster(int x, int y, int flag_id, const std::string&, value) {
-    return ptr<entity>(new test::test_entity(x, y, flag_id));
-}
 
 ptr<entity> create_player(int x, int y, int) {
     return ptr<entity>(new test::test_entity(x, y, -1));

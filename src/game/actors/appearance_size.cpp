@@ -11,16 +11,20 @@ namespace corvane::tessera {
 namespace {
 
 const TileSet* tile_set_of(const TileSequenceId& appearance) {
+    const Tile* tile = appearance_tile(appearance);
+    return tile ? tile->tile_set : nullptr;
+}
+
+} // namespace
+
+const Tile* appearance_tile(const TileSequenceId& appearance) {
     try {
-        const Tile* tile = appearance.get();
-        return tile ? tile->tile_set : nullptr;
+        return appearance.get();
     } catch (const std::out_of_range&) {
         // The lookup has logged it; later lookups give no tile without a word.
         return nullptr;
     }
 }
-
-} // namespace
 
 int appearance_width(const TileSequenceId& appearance) {
     const TileSet* set = tile_set_of(appearance);

@@ -32,6 +32,27 @@ particle ball:
     frames 100
     bounce 4
     gravity 2
+particle blood:
+    appearance dots 0
+    frames 10
+particle gib:
+    appearance dots 0
+    frames 10
+particle acid_gib:
+    appearance dots 0
+    frames 10
+particle frozen_shard:
+    appearance dots 0
+    frames 10
+particle white_gib:
+    appearance dots 0
+    frames 10
+particle ash:
+    appearance dots 0
+    frames 10
+particle black_gib:
+    appearance dots 0
+    frames 10
 )";
 
 inline const char* const test_missiles = R"(missile BOLT:
@@ -89,6 +110,18 @@ item ICE:
     equip_pos SPELL
 )";
 
+// 32-pixel images for pixel tests: tile 0 opaque, tile 1 opaque in its left half, tile 2
+// with only its top-left pixel at alpha 128, tile 3 all at alpha 127.
+inline tools::tile_set_data shape_set() {
+    constexpr std::uint32_t opaque = 0x00FF0000;
+    constexpr std::uint32_t clear = 0xFF000000;
+    tools::tile_set_data set = solid_set(32, {opaque, clear, clear, 0x80FF0000});
+    for (std::size_t row = 0; row < 32; ++row)
+        std::fill_n(set.images[1].begin() + std::ptrdiff_t(row * 32), 16, opaque);
+    set.images[2][0] = 0x7FFF0000;
+    return set;
+}
+
 // Writes the test data files and tile sets into a folder added to the data files, once
 // per process, and starts SDL for the tile sets.
 class actor_data {
@@ -112,6 +145,7 @@ private:
                     tools::encode_tile_set(solid_set(8, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF}), 1));
         folder->put("tilesets/items16.tessera_tileset",
                     tools::encode_tile_set(solid_set(16, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000}), 1));
+        folder->put("tilesets/shape32.tessera_tileset", tools::encode_tile_set(shape_set(), 1));
         tessera::data_files.add_dir_archive(folder->folder());
         return folder;
     }
