@@ -1,5 +1,5 @@
 # Script mode (cmake -P): makes the game files of content/ in a staging folder and packs it.
-# Sources: *.font.txt → .fnt, *.tileset.txt and *.banner.txt → .tessera_tileset,
+# Sources: *.font.txt → .fnt, *.tileset.txt, *.figure.txt and *.banner.txt → .tessera_tileset,
 # *.map.txt → .tessera_map, *.sound.txt → .opus, *.song.txt → .it, *.minimap.txt → .bmp
 # and .txt; README.md stays out; every other file is packed as it is.
 file(REMOVE_RECURSE "${STAGE}")
@@ -48,6 +48,8 @@ foreach(name IN LISTS sources)
     generate(font "${source}" "${STAGE}/${CMAKE_MATCH_1}.fnt")
   elseif(name MATCHES "^(.*)\\.tileset\\.txt$")
     generate(tileset "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_tileset")
+  elseif(name MATCHES "^(.*)\\.figure\\.txt$")
+    generate(figure "${source}" "${STAGE}/${CMAKE_MATCH_1}.tessera_tileset")
   elseif(name MATCHES "^(.*)\\.banner\\.txt$")
     get_filename_component(folder "${STAGE}/${CMAKE_MATCH_1}" DIRECTORY)
     file(MAKE_DIRECTORY "${folder}")

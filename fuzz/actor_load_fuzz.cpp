@@ -12,15 +12,20 @@
 #include "game/actors/frost_particle.h"
 #include "game/actors/lightning.h"
 #include "game/actors/overland_player.h"
+#include "game/actors/player.h"
 #include "game/actors/transfer_point.h"
 #include "game/script/deserializer.h"
 #include "game/script/save_stream_format.h"
 #include "game/script/serializer.h"
+#include "game/shell/data_files.h"
+#include "game/world/actor_services.h"
 #include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
 #include "support/actor_doubles.h"
+
+#include "game_media_setup.h"
 
 #include <sanitizer/lsan_interface.h>
 
@@ -103,6 +108,15 @@ ptr<entity> sparking_beam() {
     return beam;
 }
 
+// The heroine a step before her ice spell takes effect.
+ptr<entity> casting_player() {
+    const ptr<Player> p(new Player(100, 160, 2));
+    p->cast_state = Player::releasing;
+    p->cast_timer = 7;
+    p->look = Player::look_up;
+    return p;
+}
+
 void write_seeds(const std::string& folder) {
     const std::vector<std::pair<std::string, ptr<entity>>> seeds = {
         {"door", create_door(100, 120, 2, 1, true, "first", -7, "second")},
@@ -117,6 +131,8 @@ void write_seeds(const std::string& folder) {
         {"fire_attack_spreading", spreading_fire()},
         {"light_beam_down", sparking_beam()},
         {"fire_beam", ptr<entity>(new Beam(100, 40, Beam::fire, 6))},
+        {"player", create_player(100, 160, 6)},
+        {"player_casting", casting_player()},
     };
     for (const auto& [name, e] : seeds) {
         std::string out;
@@ -148,6 +164,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::exit(0);
     }
     game::set_level(fixed_room());
+    // Creatures measure their tiles to draw them mirrored: the tile cache needs the media
+    // library.
+    corvane::fuzz::start_game_media("actor_load_fuzz");
+    // The item and missile tables the heroine's rules and spells name, as the sources hold them.
+    data_files.add_dir_archive(CORVANE_CONTENT_DIR);
     // Drawing is recorded, not rendered: the target has no display and tests the actors.
     static const corvane::test::recording_world recording;
     return 0;

@@ -1,6 +1,9 @@
 #include "content_art.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <sstream>
@@ -418,6 +421,224 @@ tile_set_data banner_from_art(const std::string& text, const std::string& font) 
     for (const banner_line& line : banner_lines)
         draw_banner_line(set, font, line);
     set.tiles.push_back({0, {1}, 0});
+    return set;
+}
+
+} // namespace corvane::tools
+
+namespace corvane::tools {
+
+namespace {
+
+// A canvas of T R G B words, clear to begin with; plots outside it are dropped.
+class canvas {
+public:
+    canvas(int width, int height)
+        : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), 0xFF000000u) {}
+
+    void plot(int x, int y, std::uint32_t rgb) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_)
+            pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)] = rgb & 0xFFFFFF;
+    }
+
+    void disc(int cx, int cy, int r, std::uint32_t rgb) {
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (x * x + y * y <= r * r + r)
+                    plot(cx + x, cy + y, rgb);
+    }
+
+    // A stroke of discs of radius r from (x0, y0) to (x1, y1).
+    void line(int x0, int y0, int x1, int y1, int r, std::uint32_t rgb) {
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= steps; ++i) {
+            const int x = steps == 0 ? x0 : x0 + (x1 - x0) * i / steps;
+            const int y = steps == 0 ? y0 : y0 + (y1 - y0) * i / steps;
+            disc(x, y, r, rgb);
+        }
+    }
+
+    std::vector<std::uint32_t> take() { return std::move(pixels_); }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// One tile line of a figure source: the pose of the heroine in its first frame and, for
+// several frames, what changes across them.
+struct figure_pose {
+    int frames = 1;
+    int hand_x = 32, hand_y = 40;
+    std::string head = "ahead";
+    int crouch = 0, crouch_end = -1;
+    int stride = 0;
+    int tuck = 0;
+    int lean = 0;
+    bool arm_up = false;
+};
+
+struct figure_colours {
+    std::uint32_t hair = 0x8B3A1A, skin = 0xF0C8A0, tunic = 0x2E6F9E, legs = 0x3A3050, boots = 0x4A2A10,
+                  eye = 0x101010;
+};
+
+figure_pose read_pose(art_lines& lines, std::istringstream& words) {
+    figure_pose pose;
+    std::string key;
+    while (words >> key) {
+        if (key == "frames")
+            pose.frames = int(number(lines, words, 1, 64));
+        else if (key == "hand") {
+            pose.hand_x = int(number(lines, words, 0, 1023));
+            pose.hand_y = int(number(lines, words, 0, 1023));
+        } else if (key == "head") {
+            words >> pose.head;
+            if (pose.head != "ahead" && pose.head != "up" && pose.head != "down" && pose.head != "back")
+                lines.fail("a head looks ahead, up, down or back");
+        } else if (key == "crouch")
+            pose.crouch = int(number(lines, words, 0, 64));
+        else if (key == "crouch_to")
+            pose.crouch_end = int(number(lines, words, 0, 64));
+        else if (key == "stride")
+            pose.stride = int(number(lines, words, -32, 32));
+        else if (key == "tuck")
+            pose.tuck = int(number(lines, words, 0, 32));
+        else if (key == "lean")
+            pose.lean = int(number(lines, words, -16, 16));
+        else if (key == "arm_up")
+            pose.arm_up = true;
+        else
+            lines.fail("unknown pose word: " + key);
+    }
+    return pose;
+}
+
+// The heroine facing right, her feet on the bottom row, centred across the image: the back
+// arm, the legs, the tunic, the head with its hair, then the arm that reaches for the hand
+// position.
+std::vector<std::uint32_t> draw_figure(int width, int height, int tall, const figure_colours& c,
+                                       const figure_pose& pose, int frame) {
+    canvas art(width, height);
+    const int crouch = pose.crouch_end < 0 || pose.frames < 2
+                           ? pose.crouch
+                           : pose.crouch + (pose.crouch_end - pose.crouch) * frame / (pose.frames - 1);
+    const int stride = pose.frames < 2 ? pose.stride : (frame % 2 == 0 ? pose.stride : -pose.stride / 2);
+    const int cx = width / 2;
+    const int ground = height - 1;
+    const int top = height - (tall - crouch);
+    const int r = tall >= 56 ? 8 : 7;
+    const int head_x = cx + pose.lean, head_y = top + r;
+    const int shoulder_y = top + 2 * r + 2;
+    const int hip_y = std::min(ground - 6, shoulder_y + (tall - 2 * r) * 2 / 5);
+    const int foot_y = ground - pose.tuck;
+
+    art.line(head_x - 1, shoulder_y, cx - 6, pose.arm_up ? shoulder_y - 10 : shoulder_y + 12, 2, c.tunic);
+    for (const int side : {-1, 1}) {
+        const int foot_x = cx + side * stride;
+        const int knee_x = (cx + foot_x) / 2 + pose.tuck / 2 + crouch / 3;
+        const int knee_y = (hip_y + foot_y) / 2;
+        art.line(cx, hip_y, knee_x, knee_y, 2, c.legs);
+        art.line(knee_x, knee_y, foot_x, foot_y - 2, 2, c.legs);
+        art.line(foot_x, foot_y - 2, foot_x + 3, foot_y - 1, 1, c.boots);
+    }
+    art.line(head_x, shoulder_y, cx, hip_y - 2, 5, c.tunic);
+    art.line(cx - 6, hip_y, cx + 6, hip_y, 2, c.tunic);
+    art.disc(head_x, head_y, r, c.skin);
+    for (int y = -r; y <= r; ++y)
+        for (int x = -r; x <= r; ++x) {
+            const bool in_head = x * x + y * y <= r * r + r;
+            const bool hair = pose.head == "back" || y < -r / 3 || x < -1;
+            if (in_head && hair)
+                art.plot(head_x + x, head_y + y, c.hair);
+        }
+    art.line(head_x - r + 1, head_y, head_x - r + 2, head_y + r + 6, 2, c.hair);
+    if (pose.head != "back") {
+        const int eye_y = head_y + (pose.head == "up" ? -2 : pose.head == "down" ? 3 : 0);
+        art.plot(head_x + r / 2 + 1, eye_y, c.eye);
+        art.plot(head_x + r / 2 + 1, eye_y + 1, c.eye);
+    }
+    art.line(head_x + 1, shoulder_y, pose.hand_x, pose.hand_y, 2, c.tunic);
+    art.disc(pose.hand_x, pose.hand_y, 2, c.skin);
+    return art.take();
+}
+
+// A glowing ball with rays that turn a little each frame: the spells' overlays.
+std::vector<std::uint32_t> draw_orb(int width, int height, std::uint32_t rgb, int radius, int rays, int frame) {
+    canvas art(width, height);
+    const int cx = width / 2, cy = height / 2;
+    const double turn = 0.4 * frame;
+    for (int i = 0; i < rays; ++i) {
+        const double a = turn + 6.283185307 * i / rays;
+        art.line(cx, cy, cx + int(std::lround((radius + 5) * std::cos(a))),
+                 cy + int(std::lround((radius + 5) * std::sin(a))), 0, rgb);
+    }
+    art.disc(cx, cy, radius, rgb);
+    art.disc(cx, cy, std::max(1, radius / 2), (rgb | 0x808080) & 0xFFFFFF);
+    return art.take();
+}
+
+void add_tile(tile_set_data& set, int number, std::vector<std::vector<std::uint32_t>> images) {
+    tile_set_data::tile t;
+    t.number = number;
+    for (auto& image : images) {
+        set.images.push_back(std::move(image));
+        t.frames.push_back(std::uint16_t(set.images.size()));
+    }
+    set.tiles.push_back(std::move(t));
+}
+
+} // namespace
+
+tile_set_data figure_tile_set(const std::string& text) {
+    tile_set_data set;
+    figure_colours colours;
+    const std::map<std::string, std::uint32_t figure_colours::*> colour_names{
+        {"hair", &figure_colours::hair},   {"skin", &figure_colours::skin}, {"tunic", &figure_colours::tunic},
+        {"legs", &figure_colours::legs},   {"boots", &figure_colours::boots}, {"eye", &figure_colours::eye}};
+    int tall = 0;
+    art_lines lines(text);
+    std::istringstream words;
+    while (lines.next_statement(words)) {
+        const std::string word = keyword(words);
+        if (word == "size") {
+            set.width = int(number(lines, words, 8, 1024));
+            set.height = int(number(lines, words, 8, 1024));
+        } else if (word == "height") {
+            tall = int(number(lines, words, 24, 1024));
+        } else if (word == "colour") {
+            const auto found = colour_names.find(keyword(words));
+            if (found == colour_names.end())
+                lines.fail("a figure colour is hair, skin, tunic, legs, boots or eye");
+            colours.*(found->second) = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+        } else if (word == "tile" || word == "orb") {
+            if (set.width == 0)
+                lines.fail("a tile before the size");
+            const int n = int(number(lines, words, 0, 0xFFFF));
+            std::vector<std::vector<std::uint32_t>> images;
+            if (word == "tile") {
+                if (tall == 0 || tall > set.height)
+                    lines.fail("a figure tile needs a height that fits the size");
+                const figure_pose pose = read_pose(lines, words);
+                for (int f = 0; f < pose.frames; ++f)
+                    images.push_back(draw_figure(set.width, set.height, tall, colours, pose, f));
+            } else {
+                // orb <n> <0xRRGGBB> <radius> <rays> <frames>
+                const auto rgb = std::uint32_t(number(lines, words, 0, 0xFFFFFF));
+                const int radius = int(number(lines, words, 1, set.width / 2));
+                const int rays = int(number(lines, words, 0, 32));
+                const int frames = int(number(lines, words, 1, 64));
+                for (int f = 0; f < frames; ++f)
+                    images.push_back(draw_orb(set.width, set.height, rgb, radius, rays, f));
+            }
+            add_tile(set, n, std::move(images));
+        } else {
+            lines.fail("unknown entry: " + word);
+        }
+    }
+    if (set.tiles.empty())
+        lines.fail("a figure set needs a size and tiles");
     return set;
 }
 

@@ -33,4 +33,8 @@ tile_set_data banner_from_art(const std::string& text, const std::string& font);
 // animating images i + 1 and the next, alternately mirrored.
 tile_set_data generated_tile_set(int count, int size, unsigned int seed);
 
+// The heroine drawn by code in the poses a source lists (content/README.md), and the glowing
+// orbs of her spells.
+tile_set_data figure_tile_set(const std::string& text);
+
 } // namespace corvane::tools

@@ -2,6 +2,7 @@
 //   content_gen font <in> <out>
 //   content_gen tileset [--version=0|1] <in> <out>
 //   content_gen map <in> <out>
+//   content_gen figure <in> <out>
 //   content_gen generated-tileset <count> <size> <seed> <out>
 //   content_gen minimap <in> <out.bmp> <out.txt>
 //   content_gen banner <font source> <in> <out>
@@ -33,7 +34,7 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 int usage() {
-    std::cerr << "usage: content_gen font|tileset [--version=0|1]|map <in> <out>\n"
+    std::cerr << "usage: content_gen font|tileset [--version=0|1]|map|figure <in> <out>\n"
                  "       content_gen generated-tileset <count> <size> <seed> <out>\n"
                  "       content_gen minimap <in> <out.bmp> <out.txt>\n"
                  "       content_gen banner <font source> <in> <out>\n";
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
             write_file(args[2], font_from_art(text));
         else if (kind == "tileset")
             write_file(args[2], encode_tile_set(tile_set_from_art(text), version));
+        else if (kind == "figure")
+            write_file(args[2], encode_tile_set(figure_tile_set(text), version));
         else if (kind == "map")
             write_file(args[2], encode_tile_map(tile_map_from_art(text)));
         else

@@ -1,14 +1,11 @@
-// Stand-ins for the actors of issues not built yet (the player), and
-// recorders for what the actors draw, play and log.
+// Recorders for what the actors draw, play and log.
 #include "support/actor_doubles.h"
 
-#include "game/script/deserializer.h"
-#include "game/world/actor_services.h"
-#include "game/world/entity.h"
 #include "game/world/game.h"
 #include "game/world/tile_sequence_id.h"
-#include "support/test_entity.h"
 #include "util/logger.h"
+
+#include <memory>
 
 namespace corvane::test {
 namespace {
@@ -98,18 +95,3 @@ recording_world::~recording_world() {
 }
 
 } // namespace corvane::test
-
-namespace corvane::tessera {
-
-ptr<entity> create_player(int x, int y, int) {
-    return ptr<entity>(new test::test_entity(x, y, -1));
-}
-
-void player_entered(entity&) {}
-
-// The test entity the player stand-in makes plays the player.
-bool is_player(const entity& object) {
-    return dynamic_cast<const test::test_entity*>(&object) != nullptr;
-}
-
-} // namespace corvane::tessera

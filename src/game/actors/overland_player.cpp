@@ -2,6 +2,7 @@
 
 #include "game/actors/boat.h"
 #include "game/actors/dragon.h"
+#include "game/actors/hero_stats.h"
 #include "game/actors/shared_tile.h"
 #include "game/actors/transfer_point.h"
 #include "game/actors/wrapping.h"
@@ -21,12 +22,6 @@ namespace corvane::tessera {
 namespace {
 
 const serializable_class<overland_player> overland_player_class("overland_player");
-
-// The ids of the predefined names the figure answers.
-namespace names {
-constexpr int hp = 268;
-constexpr int mp = 269;
-} // namespace names
 
 // The first stream versions that hold the mode and the timer.
 constexpr int mode_version = 9;
@@ -107,27 +102,16 @@ void overland_player::save(serializer& s) const {
 }
 
 value overland_player::call_method(qstring name, const value_vector& args) {
-    switch (name.id()) {
-    case names::hp:
-        return game::hp;
-    case names::mp:
-        return game::mp;
-    default:
-        return entity::call_method(name, args);
-    }
+    if (const int* stat = hero_stat(name))
+        return *stat;
+    return entity::call_method(name, args);
 }
 
 void overland_player::set_attribute(qstring name, value v) {
-    switch (name.id()) {
-    case names::hp:
-        game::hp = v.to_int();
-        break;
-    case names::mp:
-        game::mp = v.to_int();
-        break;
-    default:
+    if (int* stat = hero_stat(name))
+        *stat = v.to_int();
+    else
         entity::set_attribute(name, v);
-    }
 }
 
 bool overland_player::at_tile_centre() const {

@@ -1,4 +1,5 @@
 #include "game/actors/inventory_object.h"
+#include "game/actors/player.h"
 
 #include "game/script/deserializer.h"
 #include "game/script/serializer.h"
@@ -37,9 +38,9 @@ protected:
         return game::get_inventory().entries[std::size_t(item_name_to_num(name))];
     }
 
-    // A player far from the items unless moved.
-    ptr<test_entity> place_player(int px, int py) {
-        const ptr<test_entity> player(new test_entity(px, py));
+    // The heroine, far from the items unless moved.
+    ptr<tessera::Player> place_player(int px, int py) {
+        const ptr<tessera::Player> player(new tessera::Player(px, py, 2));
         game_access::set_player(player);
         return player;
     }
