@@ -2,6 +2,7 @@
 // walk, the fall test, two moves and the collider query per walker. The reference does
 // the same number of box tests over a flat array; the budget is 2 ms a step for 500.
 // Printed after the runs: the ratios to the budget and to the reference.
+#include "game/world/collision_index.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
 
@@ -77,9 +78,12 @@ std::vector<ptr<walker>> spawn(int count) {
 void world_step(benchmark::State& state) {
     const room r;
     const auto walkers = spawn(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        // The update step moves the objects with the collision index open.
+        const collision_index::step step;
         for (const auto& w : walkers)
             w->step();
+    }
     game::clear_objects();
 }
 BENCHMARK(world_step)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);

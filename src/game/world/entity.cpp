@@ -5,6 +5,7 @@
 #include "game/script/value.h"
 #include "game/script/value_operations.h"
 #include "game/shell/display.h"
+#include "game/world/collision_index.h"
 #include "game/world/entity_geometry.h"
 #include "game/world/speech_bubble.h"
 #include "game/world/tile_map.h"
@@ -82,9 +83,11 @@ void entity::deactivate() {
     alive = false;
 }
 
+// The step begins: whatever changed the entity since, its box is measured anew.
 void entity::preupdate() {
     prev_x = x;
     prev_y = y;
+    collision_index::box_changed(*this);
 }
 
 void entity::set_flag(bool on) {
@@ -103,11 +106,21 @@ bool entity::get_flag() const {
 }
 
 void entity::set_x(int px) {
-    x = pixels_to_units(px);
+    set_subpixel_x(pixels_to_units(px));
 }
 
 void entity::set_y(int py) {
-    y = pixels_to_units(py);
+    set_subpixel_y(pixels_to_units(py));
+}
+
+void entity::set_subpixel_x(int sx) {
+    x = sx;
+    collision_index::box_changed(*this);
+}
+
+void entity::set_subpixel_y(int sy) {
+    y = sy;
+    collision_index::box_changed(*this);
 }
 
 // Truncating on purpose: pixels -31 to -1 belong to cell 0.
@@ -224,10 +237,10 @@ void entity::speak(const value_vector& args) {
 void entity::set_attribute(qstring name, value v) {
     switch (name.id()) {
     case names::x:
-        x = pixels_to_units(v.to_int());
+        set_x(v.to_int());
         break;
     case names::y:
-        y = pixels_to_units(v.to_int());
+        set_y(v.to_int());
         break;
     case names::flag_id:
         set_flag_id(v.to_int());

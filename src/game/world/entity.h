@@ -64,8 +64,8 @@ public:
 
     void set_x(int px);
     void set_y(int py);
-    void set_subpixel_x(int sx) { x = sx; }
-    void set_subpixel_y(int sy) { y = sy; }
+    void set_subpixel_x(int sx);
+    void set_subpixel_y(int sy);
     int get_tile_x() const;
     int get_tile_y() const;
 

@@ -32,11 +32,11 @@ bool check_collision(const entity& first, const entity& second) {
 
 std::vector<ptr<entity>> entity::get_colliders() const {
     const pixel_octagon o = pixel_octagon_of(*this);
+    const auto units = [](i64 pixels) { return geometry::query_units(geometry::clamp_to_int(pixels)); };
     std::vector<ptr<entity>> found;
     for (ptr<entity>& other :
-         game::get_collidable_objects_in(geometry::clamp_to_int(o.L), geometry::clamp_to_int(o.T),
-                                         geometry::clamp_to_int(o.R), geometry::clamp_to_int(o.B)))
-        if (other.get() != this && check_collision(*other, *this))
+         collision_index::objects_in(*this, units(o.L), units(o.T), units(o.R), units(o.B)))
+        if (check_collision(*other, *this))
             found.push_back(std::move(other));
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/world/collision_index.h"
 #include "game/world/entity.h"
 
 #include <algorithm>
@@ -36,6 +37,20 @@ struct span {
 };
 span x_span_of(const entity& e);
 span y_span_of(const entity& e);
+
+// Whether a collision query over the rectangle keeps the object: alive, kept by the
+// filter (asked before the box is measured, so a cheap test spares the size getters), and
+// its box overlapping with positive area. Across first: most objects of a room lie beside
+// the rectangle, and their height getters then need not run.
+inline bool in_query(const entity& e, i64 x0, i64 y0, i64 x1, i64 y1, game::object_filter keep) {
+    if (!e.alive || (keep && !(e.*keep)()))
+        return false;
+    const span across = x_span_of(e);
+    if (across.from >= x1 || across.to <= x0)
+        return false;
+    const span down = y_span_of(e);
+    return down.from < y1 && down.to > y0;
+}
 
 enum class shape { horizontal, vertical, rising, falling };
 
@@ -78,15 +93,18 @@ inline int clamp_to_int(i64 v) {
     return int(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
 }
 
+// A pixel coordinate of a query rectangle in 1/8 pixel.
+inline int query_units(int pixels) {
+    return clamp_to_int(i64(pixels) * 8);
+}
+
 // Every object in the rectangle other than the mover that stops the mover as a wall: a
 // wall stops everyone, and a mover that is a wall is stopped by every box.
 template <typename Visit> void for_each_wall(const entity& mover, const rect& area, Visit&& visit) {
-    for (const ptr<entity>& other : game::get_subpixel_collidable_objects_in(
-             clamp_to_int(area.x0), clamp_to_int(area.y0), clamp_to_int(area.x1), clamp_to_int(area.y1),
-             mover.is_wall() ? nullptr : &entity::is_wall)) {
-        if (other.get() != &mover)
-            visit(box_of(*other));
-    }
+    for (const ptr<entity>& other : collision_index::objects_in(
+             mover, clamp_to_int(area.x0), clamp_to_int(area.y0), clamp_to_int(area.x1),
+             clamp_to_int(area.y1), mover.is_wall() ? nullptr : &entity::is_wall))
+        visit(box_of(*other));
 }
 
 // Every cell in the column and row ranges (exclusive ends), clamped to the map.

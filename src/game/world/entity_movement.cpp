@@ -293,6 +293,9 @@ int entity::subpixel_check_move_dir(int dir, int distance) const {
                       });
     }
 
+    // Walls can only shorten the move further.
+    if (d == 0)
+        return 0;
     const int dx = dx_table[dir];
     const int dy = dy_table[dir];
     for_each_wall(*this, band, [&](const box& b) {
@@ -320,6 +323,7 @@ int entity::subpixel_move_dir(int dir, int distance) {
     if (found != 0) {
         x += dx_table[dir] * found;
         y += dy_table[dir] * found;
+        collision_index::box_changed(*this);
     }
     return found;
 }

@@ -198,9 +198,10 @@ bool stands(const entity& e) {
                                   flush(cell_edge(bit, col, row));
                       });
     }
-    for_each_wall(e, {xa, o.B, xb, o.B + 1}, [&](const box& b) {
-        flush({b.x0, b.y0, b.x1 - b.x0, shape::horizontal});
-    });
+    if (!standing)
+        for_each_wall(e, {xa, o.B, xb, o.B + 1}, [&](const box& b) {
+            flush({b.x0, b.y0, b.x1 - b.x0, shape::horizontal});
+        });
     return standing;
 }
 

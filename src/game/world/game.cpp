@@ -2,6 +2,7 @@
 
 #include "game/shell/font_cache.h"
 #include "game/shell/formatted_text.h"
+#include "game/world/collision_index.h"
 #include "game/world/entity.h"
 #include "game/world/entity_geometry.h"
 #include "game/world/level.h"
@@ -111,12 +112,14 @@ int game::get_frame() {
 void game::add_object(ptr<entity> object) {
     insert_by_z(objects, object);
     insert_by_z(collidable_objects, object);
+    collision_index::list_changed();
 }
 
 void game::clear_objects() {
     ++clear_count;
     objects.clear();
     collidable_objects.clear();
+    collision_index::list_changed();
 }
 
 std::vector<ptr<entity>> game::get_objects() {
@@ -134,25 +137,15 @@ ptr<entity> game::get_player() {
 std::vector<ptr<entity>> game::get_subpixel_collidable_objects_in(int x0, int y0, int x1, int y1,
                                                                   object_filter keep) {
     std::vector<ptr<entity>> found;
-    for (const ptr<entity>& object : collidable_objects) {
-        const entity& e = *object;
-        if (!e.alive || (keep && !(e.*keep)()))
-            continue;
-        // Across first: most objects of a room lie beside the rectangle, and their height
-        // getters then need not run.
-        const geometry::span across = geometry::x_span_of(e);
-        if (across.from >= x1 || across.to <= x0)
-            continue;
-        const geometry::span down = geometry::y_span_of(e);
-        if (down.from < y1 && down.to > y0)
+    for (const ptr<entity>& object : collidable_objects)
+        if (geometry::in_query(*object, x0, y0, x1, y1, keep))
             found.push_back(object);
-    }
     return found;
 }
 
 std::vector<ptr<entity>> game::get_collidable_objects_in(int x0, int y0, int x1, int y1) {
-    const auto units = [](int pixels) { return geometry::clamp_to_int(std::int64_t(pixels) * 8); };
-    return get_subpixel_collidable_objects_in(units(x0), units(y0), units(x1), units(y1));
+    using geometry::query_units;
+    return get_subpixel_collidable_objects_in(query_units(x0), query_units(y0), query_units(x1), query_units(y1));
 }
 
 int& game::var(const std::string& name) {

@@ -182,6 +182,7 @@ private:
     friend struct game_step;
     friend class game_state_record;
     friend void write_game_state(serializer& s);
+    friend class collision_index;
 
     static constexpr int door_count = 16;
     static constexpr int door_open_steps = 32;
