@@ -4,6 +4,7 @@
 #include "game/actors/particle.h"
 #include "game/actors/particle_types.h"
 #include "game/shell/data_files.h"
+#include "game/world/collision_index.h"
 #include "game/world/entity.h"
 #include "game/world/game.h"
 
@@ -80,16 +81,21 @@ void actor_step(benchmark::State& state) {
         game::add_object(missiles.back());
     }
     for (auto _ : state) {
+        // The update step moves the objects with the collision index open; the positions
+        // put back here are written directly, so the index is told.
+        const collision_index::step step;
         for (int i = 0; i < particle_count; ++i) {
             particle& p = *particles[std::size_t(i)];
             const start s = start_of(i, 12);
             p.x = s.x, p.y = s.y, p.dx = s.dx, p.dy = s.dy, p.age = i % 40;
+            collision_index::box_changed(p);
             p.update();
         }
         for (int i = 0; i < missile_count; ++i) {
             Missile& m = *missiles[std::size_t(i)];
             const start s = start_of(i + particle_count, 6);
             m.x = s.x, m.y = s.y, m.dx = s.dx, m.dy = s.dy, m.alive = true;
+            collision_index::box_changed(m);
             m.update();
         }
     }
@@ -111,13 +117,16 @@ void bare_moves(benchmark::State& state) {
         entities.emplace_back(new bare);
         game::add_object(entities.back());
     }
-    for (auto _ : state)
+    for (auto _ : state) {
+        const collision_index::step step;
         for (int i = 0; i < int(entities.size()); ++i) {
             bare& e = *entities[std::size_t(i)];
             const start s = start_of(i, 12);
             e.x = s.x, e.y = s.y;
+            collision_index::box_changed(e);
             benchmark::DoNotOptimize(e.subpixel_move_dir(2, s.dx));
         }
+    }
 }
 BENCHMARK(bare_moves)->Unit(benchmark::kMicrosecond);
 

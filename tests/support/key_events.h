@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace corvane::test {
 
 // Queues a key press or release as the window would; SDL's keyboard state stays as it is.
@@ -13,5 +15,26 @@ inline void push_key(bool down, SDL_Keycode sym) {
     event.key.keysym.sym = sym;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
+
+// Key presses and releases due at counted looks at a clock that moves on at every look,
+// for screens that run their own loops.
+struct key_script {
+    struct key_event {
+        int look;
+        SDL_Keycode key;
+        bool down;
+    };
+
+    // Counts a look and queues what is due at it.
+    void look() {
+        ++looks;
+        for (const key_event& e : keys)
+            if (e.look == looks)
+                push_key(e.down, e.key);
+    }
+
+    std::vector<key_event> keys;
+    int looks = 0;
+};
 
 } // namespace corvane::test

@@ -303,17 +303,12 @@ class RunningItemWindows : public test::actor_fixture {
 protected:
     RunningItemWindows() {
         game_clock::set_tick_source([this] {
-            now += 10;
-            ++looks;
-            for (const auto& [at, key, down] : script)
-                if (looks == at)
-                    test::ui_fixture::key(down, key);
-            return now;
+            script.look();
+            return now += 10;
         });
     }
 
-    int looks = 0;
-    std::vector<std::tuple<int, SDL_Keycode, bool>> script;
+    corvane::test::key_script script;
 };
 
 TEST_F(RunningItemWindows, AHeldRingIsNotSoldAgain) {
@@ -321,18 +316,18 @@ TEST_F(RunningItemWindows, AHeldRingIsNotSoldAgain) {
     shelf.counts[0] = 500;
     shelf.counts[3] = 1;
     // Choose the ring, close the text box with a new press, then leave the shop.
-    script = {{100, SDLK_x, true},  {120, SDLK_x, false},     {250, SDLK_x, true},
+    script.keys = {{100, SDLK_x, true},  {120, SDLK_x, false},     {250, SDLK_x, true},
               {270, SDLK_x, false}, {450, SDLK_ESCAPE, true}, {470, SDLK_ESCAPE, false}};
     buy_menu(shelf, {"RING_A"});
     EXPECT_TRUE(shelf.calls.empty());
     EXPECT_EQ(shelf.counts[0], 500);
-    EXPECT_GT(looks, 450);
+    EXPECT_GT(script.looks, 450);
 }
 
 TEST_F(RunningItemWindows, TheSellWindowRunsAndReportsIt) {
     fake_shelf shelf(shop_table());
     shelf.counts[1] = 1;
-    script = {{100, SDLK_ESCAPE, true}, {140, SDLK_ESCAPE, false}};
+    script.keys = {{100, SDLK_ESCAPE, true}, {140, SDLK_ESCAPE, false}};
     EXPECT_TRUE(sell_menu(shelf));
     EXPECT_TRUE(shelf.calls.empty());
 }

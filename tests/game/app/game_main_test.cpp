@@ -1,11 +1,13 @@
 #include "game/app/game_main.h"
 
+#include "brightloom/display.h"
 #include "game/shell/data_files.h"
-#include "game/shell/quit_exception.h"
+#include "game/shell/game_clock.h"
+#include "game/world/game.h"
 #include "res_archive_writer.h"
 #include "util/test_fonts.h"
 
-#include "support/app_doubles.h"
+#include "support/cutscene_watch.h"
 #include "support/dummy_video.h"
 #include "support/key_events.h"
 #include "support/log_capture.h"
@@ -16,6 +18,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,12 +30,12 @@ namespace {
 
 // The game's main function in this process, on SDL's dummy video driver, over a folder of
 // its own: "res/res00" is the game's content pack, "res/res00p" a patch that holds another
-// version text.
+// version text and an intro that says its name. A clock that moves on at every look runs
+// the screens, presses the keys of a script and watches the speech bubbles.
 class GameMain : public ::testing::Test {
 protected:
     GameMain() {
         corvane::test::use_dummy_video();
-        test::reset_app_calls();
         archive = std::filesystem::path(resources.folder()) / "res" / "res00p";
         write_archive(true);
         std::filesystem::create_symlink(std::string(CORVANE_GAME_DIR) + "res/res00",
@@ -41,13 +44,22 @@ protected:
             EXPECT_EQ(ms, 1000u);
             ++waits;
         });
+        game_clock::set_tick_source([this] { return look(); });
+        // The dummy driver's window never has the focus a player's window has.
+        game_clock::set_window_flags_source(
+            [] { return brightloom::display::shown | brightloom::display::input_focus; });
     }
-    ~GameMain() override { set_stress_test_delay(nullptr); }
+    ~GameMain() override {
+        game_clock::set_window_flags_source(nullptr);
+        game_clock::set_tick_source(nullptr);
+        set_stress_test_delay(nullptr);
+    }
 
     // Without the version text, the content pack is left out too.
     void write_archive(bool with_version) {
         std::vector<tools::res_member> members = {
-            {"fonts/VeraSeBd.ttf", corvane::test::read_font_file(corvane::test::vera_serif_bold_path)}};
+            {"fonts/VeraSeBd.ttf", corvane::test::read_font_file(corvane::test::vera_serif_bold_path)},
+            {"cutscenes/intro.txt", corvane::test::speaking_cutscene("intro")}};
         if (with_version)
             members.push_back({"version.txt", "1.2 test\n"});
         std::filesystem::create_directories(archive.parent_path());
@@ -66,6 +78,21 @@ protected:
         SDL_PushEvent(&quit);
     }
 
+    // Another look at the clock, 20 ms on. A run that never ends is closed at the last look.
+    std::uint32_t look() {
+        script.look();
+        spoken.look();
+        if (!spoken.texts.empty() && waits_when_spoken < 0)
+            waits_when_spoken = waits;
+        const bool ended = !spoken.texts.empty() && game::speech_bubbles.empty();
+        if ((quit_when_spoken && !spoken.texts.empty()) || (quit_after_cutscene && ended) ||
+            script.looks == last_look) {
+            quit_when_spoken = quit_after_cutscene = false;
+            push_quit();
+        }
+        return now += 20;
+    }
+
     // The texts in this order, others allowed between them.
     static bool in_order(const std::vector<std::string>& lines, const std::vector<std::string>& wanted) {
         auto at = lines.begin();
@@ -78,17 +105,31 @@ protected:
         return true;
     }
 
+    static constexpr int last_look = 5000;
+
     corvane::test::temp_folder resources;
     corvane::test::temp_folder user;
     std::filesystem::path archive;
     int waits = 0;
+    int waits_when_spoken = -1;
+    std::uint32_t now = 100000;
+    corvane::test::key_script script;
+    bool quit_when_spoken = false;
+    bool quit_after_cutscene = false;
+    corvane::test::bubble_watch spoken;
 };
+
+// Test mode: the end pauses, fire plays the cutscene again and the menu key leaves.
+const std::vector<corvane::test::key_script::key_event> replay_then_leave = {
+    {100, SDLK_x, true}, {110, SDLK_x, false}, {200, SDLK_ESCAPE, true}, {210, SDLK_ESCAPE, false}};
 
 TEST_F(GameMain, PlayRunsOnlyThatCutsceneInTestModeThenShutsDownInOrder) {
     corvane::test::log_capture log;
+    script.keys = replay_then_leave;
     EXPECT_EQ(run({"play", "intro"}), 0);
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
-    EXPECT_EQ(test::get_app_calls().cutscene_test_modes, std::vector<bool>{true});
+    EXPECT_EQ(spoken.texts, (std::vector<std::string>{"intro", "intro"}));
+    EXPECT_GT(script.looks, 200);
+    EXPECT_LT(script.looks, last_look);
     const std::vector<std::string> lines = log.texts(log_level::info);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "In main");
@@ -104,15 +145,16 @@ TEST_F(GameMain, PlayRunsOnlyThatCutsceneInTestModeThenShutsDownInOrder) {
 
 TEST_F(GameMain, TheStressTestRunsFirstAndWaitsFifteenTimes) {
     corvane::test::log_capture log;
-    test::get_app_calls().on_cutscene = [this] { EXPECT_EQ(waits, 15); };
+    script.keys = replay_then_leave;
     EXPECT_EQ(run({"--stress-test", "play", "intro"}), 0);
     EXPECT_EQ(waits, 15);
+    EXPECT_EQ(waits_when_spoken, 15);
     EXPECT_TRUE(in_order(log.texts(), {"display settings loaded.", "Stress testing music...",
                                        "Finished stress tests.", "Shutting down..."}));
 }
 
 TEST_F(GameMain, ASaveFileThatStartsNoGameLeadsToTheIntroAndTitle) {
-    test::get_app_calls().on_cutscene = push_quit;
+    quit_after_cutscene = true;
     // The stress test's last wait presses the key that closes "Unable to load the saved game.".
     set_stress_test_delay([this](unsigned int) {
         if (++waits == 15)
@@ -123,30 +165,33 @@ TEST_F(GameMain, ASaveFileThatStartsNoGameLeadsToTheIntroAndTitle) {
     EXPECT_EQ(run({"--stress-test", folder + "/a.ilseas_quest_savegame"}), 0);
     EXPECT_TRUE(log.contains("Error loading savegame file '" + folder +
                              "/a.ilseas_quest_savegame': Unable to open savegame file for reading"));
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_EQ(spoken.texts, std::vector<std::string>{"intro"});
     EXPECT_EQ(get_user_dir(), folder);
 }
 
 TEST_F(GameMain, AQuitRequestEndsWithZeroAfterTheShutDown) {
-    test::get_app_calls().on_cutscene = [] { throw quit_exception(); };
+    // The close request comes while the intro plays.
+    quit_when_spoken = true;
     corvane::test::log_capture log;
     EXPECT_EQ(run({}), 0);
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_EQ(spoken.texts, std::vector<std::string>{"intro"});
     EXPECT_FALSE(log.contains("Shutting down..."));
     EXPECT_TRUE(in_order(log.texts(), {"Shutting down sound system...", "Shutting down input...",
                                        "SDL successfully shut down.", "Returning from main..."}));
 }
 
 TEST_F(GameMain, WithoutArgumentsTheIntroLeadsToTheTitleScreen) {
-    // A close request once the intro has played: the title screen's first step quits.
-    test::get_app_calls().on_cutscene = push_quit;
+    // A close request once the intro has ended by itself (not in test mode): the title
+    // screen's first step quits.
+    quit_after_cutscene = true;
     corvane::test::log_capture log;
     EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(spoken.texts, std::vector<std::string>{"intro"});
+    EXPECT_LT(script.looks, last_look);
     // The title screen's cave, picture and font are in the content pack.
     for (const std::string& line : log.texts(log_level::error))
         for (const char* folder : {"maps/", "tilesets/", "fonts/"})
             EXPECT_EQ(line.find(folder), std::string::npos) << line;
-    EXPECT_EQ(test::get_app_calls().cutscene_test_modes, std::vector<bool>{false});
 }
 
 TEST_F(GameMain, AMissingVersionTextIsAFailure) {
@@ -154,7 +199,7 @@ TEST_F(GameMain, AMissingVersionTextIsAFailure) {
     std::filesystem::remove(archive.parent_path() / "res00");
     corvane::test::log_capture log;
     EXPECT_EQ(run({"play", "intro"}), 1);
-    EXPECT_TRUE(test::get_app_calls().cutscenes.empty());
+    EXPECT_TRUE(spoken.texts.empty());
     EXPECT_TRUE(log.contains("SDL successfully shut down."));
     EXPECT_TRUE(log.has(log_level::error, "Returning from main..."));
 }

@@ -136,7 +136,6 @@ TEST_F(TitleScreen, TheChapterMenuOffersTheChaptersReached) {
     };
     for (const auto& c : cases) {
         clear_script();
-        test::reset_app_calls();
         test::game_settings("general").set("max_chapter", c.max_chapter);
         int next = 80;
         for (int i = 0; i < c.row; ++i)
@@ -144,7 +143,7 @@ TEST_F(TitleScreen, TheChapterMenuOffersTheChaptersReached) {
         // A greyed entry cannot be chosen: cancel then.
         taps(next + 20, {SDLK_x, SDLK_z});
         view_chapters();
-        EXPECT_EQ(test::get_app_calls().cutscenes, c.cutscenes) << c.max_chapter << " " << c.row;
+        EXPECT_EQ(steps.spoken.texts, c.cutscenes) << c.max_chapter << " " << c.row;
     }
     test::game_settings("general").set("max_chapter", "");
 }
@@ -152,8 +151,7 @@ TEST_F(TitleScreen, TheChapterMenuOffersTheChaptersReached) {
 TEST_F(TitleScreen, RunIntroPlaysTheIntroThenTheTitle) {
     quit_from(5);
     run_intro();
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
-    EXPECT_EQ(test::get_app_calls().cutscene_test_modes, std::vector<bool>{false});
+    EXPECT_EQ(steps.spoken.texts, std::vector<std::string>{"intro"});
 }
 
 TEST_F(TitleScreen, ASaveThatDoesNotLoadIsToldThenTheIntroPlays) {
@@ -164,7 +162,7 @@ TEST_F(TitleScreen, ASaveThatDoesNotLoadIsToldThenTheIntroPlays) {
     skip_intro("a.ilseas_quest_savegame");
     EXPECT_TRUE(log.contains("Error loading savegame file '" + save_file_path("a") +
                              "': Unable to open savegame file for reading"));
-    EXPECT_EQ(test::get_app_calls().cutscenes, std::vector<std::string>{"intro"});
+    EXPECT_EQ(steps.spoken.texts, std::vector<std::string>{"intro"});
     EXPECT_FALSE(game::is_running());
 }
 
@@ -172,7 +170,7 @@ TEST_F(TitleScreen, ALoadedSaveRunsThenShowsTheTitle) {
     save_a_game("a");
     quit_from(save_and_quit(5) + 80);
     skip_intro("/elsewhere/a.ilseas_quest_savegame");
-    EXPECT_TRUE(test::get_app_calls().cutscenes.empty());
+    EXPECT_TRUE(steps.spoken.texts.empty());
     EXPECT_FALSE(game::is_running());
 }
 

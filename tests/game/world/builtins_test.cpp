@@ -1,3 +1,5 @@
+#include "game/actors/corpse.h"
+#include "game/actors/inventory_object.h"
 #include "game/world/actor_services.h"
 #include "game/world/game.h"
 #include "game/world/generic_compiler.h"
@@ -7,8 +9,12 @@
 #include "game/world/mini_map_data.h"
 
 #include "game/script/list_object.h"
+#include "game/shell/ui_fixture.h"
 #include "game/world/script_run.h"
+#include "support/cutscene_watch.h"
+#include "support/key_events.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 #include "support/user_folder.h"
 #include "support/world_doubles.h"
 #include "support/world_fixture.h"
@@ -18,20 +24,83 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <tuple>
 
 namespace corvane::tessera {
 namespace {
 
-using test::actors;
-using test::log_capture;
-using test::outcome_of;
-using test::run_script;
+using corvane::test::actors;
+using corvane::test::log_capture;
+using corvane::test::outcome_of;
+using corvane::test::run_script;
 
-class Builtins : public test::world_test {
+// The built-ins' item table: wearing and taking off log what happened. The gold has no
+// price, so it cannot be sold.
+const char* const builtin_items = R"(item POTION:
+    appearance items16 1
+    value 10
+item SWORD:
+    appearance items16 3
+    equip_pos MEDALLION
+    on equip:
+        log("equip SWORD")
+    on unequip:
+        log("unequip SWORD")
+item RING:
+    appearance items16 7
+    value 40
+    equip_pos RING
+    on equip:
+        log("equip RING")
+    on unequip:
+        log("unequip RING")
+item GOLD_COIN:
+    appearance items16 0
+)";
+
+// The test's item table and a cutscene "intro" that says its name, read before the game's
+// content pack, whose pictures, fonts and window tiles the windows draw. Once per process.
+void open_builtin_data() {
+    static const std::unique_ptr<corvane::test::temp_folder> folder = [] {
+        auto f = std::make_unique<corvane::test::temp_folder>();
+        f->put("items.txt", builtin_items);
+        f->put("cutscenes/intro.txt", corvane::test::speaking_cutscene("intro"));
+        data_files.add_dir_archive(f->folder());
+        open_data_files(CORVANE_GAME_DIR);
+        return f;
+    }();
+}
+
+// What the items' scripts logged about wearing them.
+std::vector<std::string> wear_notes(const log_capture& log) {
+    std::vector<std::string> notes;
+    for (const std::string& line : log.texts(log_level::info))
+        if (line.rfind("equip ", 0) == 0 || line.rfind("unequip ", 0) == 0)
+            notes.push_back(line);
+    return notes;
+}
+
+const inventory_entry& held(const char* item) {
+    return game::get_inventory().entries.at(std::size_t(item_name_to_num(item)));
+}
+
+// The alive objects of the play state that are of the kind.
+template <typename Kind> std::vector<const Kind*> objects_of() {
+    std::vector<const Kind*> found;
+    for (const ptr<entity>& o : game::get_objects())
+        if (const auto* k = dynamic_cast<const Kind*>(o.get()))
+            found.push_back(k);
+    return found;
+}
+
+class Builtins : public corvane::test::world_test {
 protected:
     Builtins() {
+        open_builtin_data();
         actors().clear();
         game::get_inventory() = Inventory();
     }
@@ -118,39 +187,59 @@ TEST_F(Builtins, SaveGameStateFillsHealthAndManaFirst) {
 }
 
 TEST_F(Builtins, PlayerReceiveAutoEquipsOnlyAFirstPiece) {
+    log_capture log;
     run_script("player_receive(\"SWORD\", 3)");
-    EXPECT_EQ(game::get_inventory().entries[1].count, 3);
-    EXPECT_TRUE(game::get_inventory().entries[1].equipped);
+    EXPECT_EQ(held("SWORD").count, 3);
+    EXPECT_TRUE(held("SWORD").equipped);
     run_script("player_unequip(\"SWORD\")\nplayer_receive(\"SWORD\")");
-    EXPECT_EQ(game::get_inventory().entries[1].count, 4);
-    EXPECT_FALSE(game::get_inventory().entries[1].equipped);
+    EXPECT_EQ(held("SWORD").count, 4);
+    EXPECT_FALSE(held("SWORD").equipped);
     run_script("player_receive(\"RING\", 0)\nplayer_receive(\"RING\", -2)");
-    EXPECT_FALSE(game::get_inventory().entries[2].equipped);
+    EXPECT_EQ(held("RING").count, -2);
+    EXPECT_FALSE(held("RING").equipped);
     EXPECT_EQ(run_script("return player_has(\"SWORD\") * 10 + player_has_equipped(\"SWORD\")"), value(40));
-    EXPECT_EQ(actors().calls, (std::vector<std::string>{"equip SWORD", "unequip SWORD"}));
+    EXPECT_EQ(wear_notes(log), (std::vector<std::string>{"equip SWORD", "unequip SWORD"}));
 }
 
 TEST_F(Builtins, PlayerUnequipOfAnItemNotWornDoesNothing) {
-    run_script("player_unequip(\"RING\")");
-    EXPECT_TRUE(actors().calls.empty());
+    log_capture log;
+    run_script("player_receive(\"RING\", 0)\nplayer_unequip(\"RING\")");
+    EXPECT_FALSE(held("RING").equipped);
+    EXPECT_TRUE(wear_notes(log).empty());
 }
 
 TEST_F(Builtins, AnUnknownItemRaisesTheItemTablesError) {
     EXPECT_EQ(outcome_of("player_receive(\"CAKE\")"), "error: Illegal item name: 'CAKE'");
+    EXPECT_EQ(outcome_of("create_item(9, 8, 7, \"CAKE\")"), "error: Illegal item name: 'CAKE'");
+    EXPECT_TRUE(game::get_objects().empty());
 }
 
 TEST_F(Builtins, CreatorsAddTheirEntitiesToTheGame) {
     const value monster = run_script("return create_monster(10, 20, \"bat\")");
     run_script("create_monster_with_id(1, 2, 3, \"rat\", 9)\n"
-               "create_corpse(4, 5, 6, 7, 8, \"bones\", 2)\n"
+               "create_corpse(4, 5, 6, 7, 8, \"meadow\", 2)\n"
                "create_item(9, 8, 7, \"POTION\")\n"
-               "create_item(9, 8, 7, \"POTION\", 2, 3, 4)");
+               "create_item(9, 8, 7, \"RING\", 2, 3, 4)");
     EXPECT_EQ(actors().calls,
-              (std::vector<std::string>{"create_monster 10 20 -1 bat 0", "create_monster 1 2 3 rat 9",
-                                        "create_corpse 4 5 7 8 bones 2 6", "create_inventory_object 9 8 7 POTION 1 0 0",
-                                        "create_inventory_object 9 8 7 POTION 2 3 4"}));
+              (std::vector<std::string>{"create_monster 10 20 -1 bat 0", "create_monster 1 2 3 rat 9"}));
     EXPECT_EQ(game::get_objects().size(), 5u);
     EXPECT_EQ(monster.to_object_ptr(), actors().made[0]);
+
+    const auto corpses = objects_of<Corpse>();
+    ASSERT_EQ(corpses.size(), 1u);
+    const Corpse& corpse = *corpses[0];
+    EXPECT_EQ(std::make_tuple(corpse.x, corpse.y, corpse.dx, corpse.dy, corpse.flag_id),
+              std::make_tuple(4 * 8, 5 * 8, 7, 8, 6));
+    EXPECT_EQ(std::make_pair(corpse.appearance.tile_set_name, corpse.appearance.tile),
+              std::make_pair(std::string("meadow"), 2));
+
+    std::vector<std::tuple<int, int, int, int, int, int, int>> pick_ups;
+    for (const InventoryObject* o : objects_of<InventoryObject>())
+        pick_ups.emplace_back(o->x, o->y, o->flag_id, o->item, o->amount, o->dx, o->dy);
+    std::sort(pick_ups.begin(), pick_ups.end());
+    EXPECT_EQ(pick_ups, (std::vector<std::tuple<int, int, int, int, int, int, int>>{
+                            {9 * 8, 8 * 8, 7, item_name_to_num("POTION"), 1, 0, 0},
+                            {9 * 8, 8 * 8, 7, item_name_to_num("RING"), 2, 3, 4}}));
 }
 
 TEST_F(Builtins, TheStubsCreateNothingAndGiveZero) {
@@ -193,30 +282,62 @@ TEST_F(Builtins, PlayerObjectsAndTheRoom) {
     room->flags = Level::overland;
     game::set_level(room);
     EXPECT_EQ(run_script("return is_current_level_overland()"), value(1));
-    game::add_object(test::make_mover(32, 32, 0, 0, 0));
-    game::add_object(test::make_mover(32, 32, 0, 8 * 100, 0));
+    game::add_object(corvane::test::make_mover(32, 32, 0, 0, 0));
+    game::add_object(corvane::test::make_mover(32, 32, 0, 8 * 100, 0));
     EXPECT_EQ(run_script("return get_objects().length()"), value(2));
     EXPECT_EQ(run_script("return get_objects_in(0, 0, 10, 10).length()"), value(1));
 }
 
-TEST_F(Builtins, ShopAndCutsceneWindows) {
-    actors().has_sellable = true;
+// The shop windows and the cutscene player, run for real over the game's window under a
+// clock that moves on at every look and presses the keys of a script.
+class BuiltinWindows : public test::ui_fixture {
+protected:
+    BuiltinWindows() {
+        open_builtin_data();
+        game_access::reset();
+        game::get_inventory() = Inventory();
+        game_clock::set_tick_source([this] {
+            script.look();
+            bubbles.look();
+            return now += 10;
+        });
+    }
+    ~BuiltinWindows() override { game_access::reset(); }
+
+    corvane::test::key_script script;
+    corvane::test::bubble_watch bubbles;
+};
+
+TEST_F(BuiltinWindows, ShopAndCutsceneWindows) {
+    game::get_inventory().add(item_name_to_num("GOLD_COIN"), 100);
+    log_capture log;
+    // In the shop, buy the ring (the second cell), then leave; the cutscene ends by itself;
+    // in the sell window, sell the ring back, then leave.
+    script.keys = {{100, SDLK_RIGHT, true}, {120, SDLK_RIGHT, false}, {200, SDLK_x, true},   {220, SDLK_x, false},
+              {300, SDLK_ESCAPE, true}, {320, SDLK_ESCAPE, false}, {600, SDLK_x, true},   {620, SDLK_x, false},
+              {700, SDLK_ESCAPE, true}, {720, SDLK_ESCAPE, false}};
     EXPECT_EQ(run_script("buy_menu(\"POTION\", \"RING\")\nplay_cutscene(\"intro\")\nreturn sell_menu()"), value(1));
-    actors().has_sellable = false;
+    EXPECT_GT(script.looks, 700);
+    EXPECT_EQ(bubbles.texts, std::vector<std::string>{"intro"});
+    EXPECT_EQ(wear_notes(log), (std::vector<std::string>{"equip RING", "unequip RING"}));
+    EXPECT_EQ(held("GOLD_COIN").count, 100 - 40 + 20);
+    EXPECT_EQ(held("RING").count, 0);
+    EXPECT_EQ(held("POTION").count, 0);
+    // Nothing left to sell: no window, and the built-in gets 0.
+    const int before = script.looks;
     EXPECT_EQ(run_script("return sell_menu()"), value(0));
-    EXPECT_EQ(actors().calls, (std::vector<std::string>{"buy_menu POTION RING", "play_cutscene intro false",
-                                                        "sell_menu", "sell_menu"}));
+    EXPECT_LT(script.looks - before, 10);
 }
 
-class EndGame : public test::user_folder_test {};
+class EndGame : public corvane::test::user_folder_test {};
 
 TEST_F(EndGame, CopiesCompletedTxtThenEndsTheGame) {
     in_fresh_process([this] {
         put("data/completed.txt", "The end.\n");
         data_files.add_dir_archive(at("data") + "/");
-        game_access::set_player(test::make_mover(32, 32, 0, 0, 0));
+        game_access::set_player(corvane::test::make_mover(32, 32, 0, 0, 0));
         const std::string folder = corvane::get_user_dir();
-        test::run_script("end_game()");
+        corvane::test::run_script("end_game()");
         std::ifstream in(folder + "completed.txt");
         std::stringstream text;
         text << in.rdbuf();

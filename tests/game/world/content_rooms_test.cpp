@@ -1,9 +1,12 @@
 // The game's own areas, rooms, door pictures, mini-maps, door sounds and end text, as the
 // built pack beside the game's folder holds them.
+#include "game/actors/corpse.h"
+#include "game/actors/inventory_object.h"
 #include "game/shell/data_files.h"
 #include "game/shell/sdl_system.h"
 #include "game/world/game.h"
 #include "game/world/game_area.h"
+#include "game/world/inventory.h"
 #include "game/world/level.h"
 #include "game/world/mini_map_pictures.h"
 #include "game/world/tile_cache.h"
@@ -54,10 +57,21 @@ TEST_F(ContentRooms, EnteringTheHallPlacesThePlayerAndSpawnsTheCells) {
     game::enter_level("town/hall", 0);
     ASSERT_TRUE(game::is_running());
     EXPECT_EQ(game::mini_maps.room, "town");
-    int created = 0;
+    // Codes 0x20, 0x21 and 40; 0xC5 waits for the hard difficulty.
+    int monsters = 0;
     for (const std::string& call : test::actors().calls)
-        created += call.rfind("create_", 0) == 0 && call.rfind("create_player", 0) != 0;
-    EXPECT_EQ(created, 3); // codes 0x20, 0x21 and 40; 0xC5 waits for the hard difficulty
+        monsters += call.rfind("create_monster", 0) == 0;
+    EXPECT_EQ(monsters, 1);
+    int corpses = 0;
+    int coins = 0;
+    for (const ptr<entity>& o : game::get_objects()) {
+        if (const auto* corpse = dynamic_cast<const Corpse*>(o.get()))
+            corpses += corpse->appearance.tile_set_name == "meadow" && corpse->appearance.tile == 4;
+        if (const auto* pick_up = dynamic_cast<const InventoryObject*>(o.get()))
+            coins += pick_up->item == item_name_to_num("GOLD_COIN") ? pick_up->amount : 0;
+    }
+    EXPECT_EQ(corpses, 1);
+    EXPECT_EQ(coins, 5);
 }
 
 TEST_F(ContentRooms, DoorsMiniMapSoundsAndTheEndText) {
