@@ -2,12 +2,12 @@
 
 #include "interned/predefined_strings.h"
 #include "util/log.h"
+#include "util/qstring_index.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <sstream>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,14 +15,28 @@ namespace corvane {
 
 class qstring_registry {
 public:
-    // Keyed by the stored hash; holds no counts.
-    std::unordered_multimap<std::uint64_t, qstring_impl*> index{11};
+    qstring_index index;
     // Position k keeps predefined entry k alive for the whole run.
     std::vector<qstring> predefined;
     std::int32_t next_id = 0;
 };
 
 namespace {
+
+// The empty string's entry, made first and kept by the registry for the whole run. Its
+// handles are not counted, so moving a handle (which leaves it holding the empty string)
+// touches no shared count.
+qstring_impl* empty_entry = nullptr;
+
+void retain(qstring_impl* impl) {
+    if (impl != empty_entry)
+        impl->count.fetch_add(1);
+}
+
+void release(qstring_impl* impl) {
+    if (impl != empty_entry && impl->count.fetch_sub(1) == 1)
+        delete impl;
+}
 
 void init_static_strings(qstring_registry& registry);
 
@@ -51,22 +65,21 @@ std::uint64_t qstring_hash(const std::string& text) {
 
 qstring intern(qstring_registry& registry, const std::string& text) {
     const std::uint64_t hash = qstring_hash(text);
-    const auto [first, last] = registry.index.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-        if (it->second->text == text) {
-            it->second->count.fetch_add(1);
-            return qstring(it->second);
-        }
+    if (qstring_impl* found = registry.index.find(text, hash)) {
+        retain(found);
+        return qstring(found);
     }
     auto* entry = new qstring_impl(text, hash);
     entry->count = 1;
     entry->id = registry.next_id++;
     try {
-        registry.index.emplace_hint(first == last ? registry.index.end() : first, hash, entry);
+        registry.index.insert(entry);
     } catch (...) {
         delete entry;
         throw;
     }
+    if (text.empty())
+        empty_entry = entry;
     return qstring(entry);
 }
 
@@ -87,32 +100,18 @@ const qstring& empty_string() {
     return empty;
 }
 
-void release(qstring_impl* impl) {
-    if (impl->count.fetch_sub(1) == 1)
-        delete impl;
-}
-
 } // namespace
 
 qstring_impl::qstring_impl(const std::string& text, std::uint64_t hash) : text(text), hash(hash) {}
 qstring_impl::qstring_impl(std::string&& text, std::uint64_t hash) : text(text), hash(hash) {}
 qstring_impl::qstring_impl(const char* text, std::uint64_t hash) : text(text), hash(hash) {}
 
-qstring_impl::~qstring_impl() {
-    auto& index = get_qstring_registry().index;
-    const auto [first, last] = index.equal_range(hash);
-    for (auto it = first; it != last; ++it) {
-        if (it->second == this) {
-            index.erase(it);
-            return;
-        }
-    }
-}
+qstring_impl::~qstring_impl() { get_qstring_registry().index.erase(this); }
 
 qstring::qstring() : qstring(empty_string()) {}
 
 qstring::qstring(int id) : impl_(get_qstring_registry().predefined[static_cast<std::size_t>(id)].impl_) {
-    impl_->count.fetch_add(1);
+    retain(impl_);
 }
 
 qstring::qstring(const std::string& text) : qstring(intern(get_qstring_registry(), text)) {}
@@ -121,12 +120,9 @@ qstring::qstring(std::string&& text) : qstring(intern(get_qstring_registry(), te
 
 qstring::qstring(const char* text) : qstring(text ? qstring(std::string(text)) : qstring()) {}
 
-qstring::qstring(const qstring& other) noexcept : impl_(other.impl_) { impl_->count.fetch_add(1); }
+qstring::qstring(const qstring& other) noexcept : impl_(other.impl_) { retain(impl_); }
 
-qstring::qstring(qstring&& other) noexcept : impl_(other.impl_) {
-    other.impl_ = empty_string().impl_;
-    other.impl_->count.fetch_add(1);
-}
+qstring::qstring(qstring&& other) noexcept : impl_(other.impl_) { other.impl_ = empty_entry; }
 
 qstring& qstring::operator=(qstring&& other) noexcept {
     std::swap(impl_, other.impl_);
@@ -134,7 +130,7 @@ qstring& qstring::operator=(qstring&& other) noexcept {
 }
 
 qstring& qstring::operator=(const qstring& other) noexcept {
-    other.impl_->count.fetch_add(1);
+    retain(other.impl_);
     release(impl_);
     impl_ = other.impl_;
     return *this;
@@ -142,7 +138,7 @@ qstring& qstring::operator=(const qstring& other) noexcept {
 
 qstring::~qstring() { release(impl_); }
 
-bool qstring::empty() const { return impl_ == empty_string().impl_; }
+bool qstring::empty() const { return impl_ == empty_entry; }
 
 qstring::const_iterator qstring::begin() const {
     return const_iterator(impl_->text.begin(), impl_->text.begin(), impl_->text.end());

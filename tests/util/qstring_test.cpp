@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -48,6 +50,39 @@ TEST(Qstring, ReleasedEntriesComeBackWithANewId) {
     }
     const qstring again("qstring-test-released");
     EXPECT_GT(again.id(), first_id);
+}
+
+TEST(Qstring, MovingHandsTheEntryOverAndLeavesTheEmptyString) {
+    int id;
+    {
+        qstring from(std::string("qstring-test-moved"));
+        id = from.id();
+        qstring to(std::move(from));
+        EXPECT_TRUE(from.empty());
+        EXPECT_EQ(from.id(), 0);
+        EXPECT_EQ(to.id(), id);
+        qstring assigned("qstring-test-moved-old");
+        assigned = std::move(to);
+        EXPECT_EQ(assigned.id(), id);
+        EXPECT_EQ(to, qstring("qstring-test-moved-old"));
+        // One handle is left of each entry: the moves counted nothing twice.
+        EXPECT_EQ(qstring("qstring-test-moved").id(), id);
+    }
+    EXPECT_GT(qstring("qstring-test-moved").id(), id);
+}
+
+TEST(Qstring, TheEmptyStringOutlivesAnyNumberOfHandles) {
+    {
+        std::vector<qstring> handles(1000);
+        for (qstring& h : handles) {
+            qstring moved = std::move(h);
+            h = qstring("");
+            h = moved;
+        }
+    }
+    EXPECT_TRUE(qstring().empty());
+    EXPECT_EQ(qstring(std::string()).id(), 0);
+    EXPECT_EQ(qstring().str(), "");
 }
 
 TEST(Qstring, EmbeddedNulIsKeptByStringAndCutByPointer) {

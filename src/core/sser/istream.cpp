@@ -6,6 +6,7 @@
 #include "util/exception.h"
 
 #include <limits>
+#include <vector>
 
 namespace corvane::sser {
 
@@ -21,64 +22,68 @@ decoder_ptr make_decoder(const std::string& data) {
     return new json_decoder(data);
 }
 
-void read_value(sser::decoder& d, value& v);
+// Reads one whole value tree. The elements of the arrays being read wait on one shared
+// stack, so every array is allocated once at its final size; containers are filled where
+// they stand and values only ever move, which costs no allocation.
+class tree_reader {
+public:
+    explicit tree_reader(sser::decoder& d) : d_(d) {}
 
-void read_array(sser::decoder& d, array& a) {
-    a.clear();
-    d.begin_array();
-    while (d.get_element_type() != element_type::end) {
-        // Growing by doubling from four elements: small arrays take one allocation, and
-        // growing moves nested containers (which allocates) fewer times.
-        if (a.size() == a.capacity())
-            a.reserve(a.empty() ? 4 : 2 * a.size());
-        a.emplace_back();
-        read_value(d, a.back());
+    void read(value& v) {
+        switch (d_.get_element_type()) {
+        case element_type::null:
+            d_.skip_element();
+            v = value();
+            return;
+        case element_type::boolean:
+            v = d_.read_bool();
+            return;
+        case element_type::integer:
+            v = d_.read_int();
+            return;
+        case element_type::string:
+            v = d_.read_qstring();
+            return;
+        case element_type::array:
+            v = array();
+            read_array(boost::get<array>(v));
+            return;
+        case element_type::object:
+            v = object();
+            read_object(boost::get<object>(v));
+            return;
+        case element_type::end:
+            break;
+        }
+        d_.fail("Expected value.");
     }
-    d.end_array();
-}
 
-void read_object(sser::decoder& d, object& o) {
-    o.clear();
-    d.begin_object();
-    while (d.get_element_type() != element_type::end) {
-        const qstring key = d.read_qstring();
-        read_value(d, o[key]);
+private:
+    void read_array(array& a) {
+        d_.begin_array();
+        const std::size_t first = pending_.size();
+        while (d_.get_element_type() != element_type::end) {
+            value element;
+            read(element);
+            pending_.push_back(std::move(element));
+        }
+        d_.end_array();
+        a.reserve(pending_.size() - first);
+        for (std::size_t i = first; i < pending_.size(); ++i)
+            a.push_back(std::move(pending_[i]));
+        pending_.resize(first);
     }
-    d.end_object();
-}
 
-void read_value(sser::decoder& d, value& v) {
-    switch (d.get_element_type()) {
-    case element_type::null:
-        d.skip_element();
-        v = value();
-        return;
-    case element_type::boolean:
-        v = d.read_bool();
-        return;
-    case element_type::integer:
-        v = d.read_int();
-        return;
-    case element_type::string:
-        v = d.read_qstring();
-        return;
-    case element_type::array: {
-        array a;
-        read_array(d, a);
-        v = std::move(a);
-        return;
+    void read_object(object& o) {
+        d_.begin_object();
+        while (d_.get_element_type() != element_type::end)
+            read(o.try_emplace(d_.read_qstring()).first->second);
+        d_.end_object();
     }
-    case element_type::object: {
-        object o;
-        read_object(d, o);
-        v = std::move(o);
-        return;
-    }
-    case element_type::end:
-        break;
-    }
-    d.fail("Expected value.");
-}
+
+    sser::decoder& d_;
+    std::vector<value> pending_;
+};
 
 } // namespace
 
@@ -147,7 +152,7 @@ istream& operator>>(istream& in, const boost::none_t&) {
 istream& operator>>(istream& in, value& v) {
     if (!in.decoder)
         in.fail("Expected value.");
-    read_value(*in.decoder, v);
+    tree_reader(*in.decoder).read(v);
     return in;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/recent_qstrings.h"
 #include "core/sser/decoder.h"
+#include "core/sser/string_cache.h"
 #include "core/token.h"
 #include "core/token_reader.h"
 #include "core/token_scanner.h"
@@ -72,7 +72,7 @@ private:
     // number of tokens it takes (0 when none was found yet).
     mutable long plain_value_ = 0;
     mutable std::size_t plain_length_ = 0;
-    recent_qstrings strings_;
+    string_cache strings_;
 };
 
 } // namespace corvane::sser

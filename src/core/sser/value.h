@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sser/value_box.h"
 #include "util/qstring.h"
 
 #include <boost/container/vector.hpp>
@@ -7,6 +8,8 @@
 #include <boost/variant.hpp>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace corvane::sser {
 
@@ -21,6 +24,31 @@ using array = boost::container::vector<value>;
 // Keys are unique and unordered.
 using object = boost::unordered_map<qstring, value>;
 
+} // namespace corvane::sser
+
+// Nested containers live in boxes that move without allocating (see value_box).
+template <>
+class boost::recursive_wrapper<corvane::sser::array> : public corvane::sser::value_box<corvane::sser::array> {
+public:
+    using value_box::value_box;
+    using value_box::operator=;
+};
+
+template <>
+class boost::recursive_wrapper<corvane::sser::object> : public corvane::sser::value_box<corvane::sser::object> {
+public:
+    using value_box::value_box;
+    using value_box::operator=;
+};
+
+// Boost assumes its own boxes allocate when moved; these do not.
+template <>
+struct boost::is_nothrow_move_constructible<boost::recursive_wrapper<corvane::sser::array>> : boost::true_type {};
+template <>
+struct boost::is_nothrow_move_constructible<boost::recursive_wrapper<corvane::sser::object>> : boost::true_type {};
+
+namespace corvane::sser {
+
 using value_variant = boost::variant<dummy_t, bool, long, qstring, boost::recursive_wrapper<array>,
                                      boost::recursive_wrapper<object>>;
 
@@ -33,6 +61,7 @@ public:
     value(long v) : value_variant(v) {}
     value(int v) : value_variant(static_cast<long>(v)) {}
     value(const qstring& s) : value_variant(s) {}
+    value(qstring&& s) : value_variant(std::move(s)) {}
     value(const char* s) : value_variant(qstring(s)) {}
     value(const std::string& s) : value_variant(qstring(s)) {}
     value(const array& a) : value_variant(a) {}
@@ -46,5 +75,8 @@ public:
     friend bool operator==(const value& a, const value& b) { return a.variant() == b.variant(); }
     friend bool operator!=(const value& a, const value& b) { return !(a == b); }
 };
+
+static_assert(std::is_nothrow_move_constructible_v<value> && std::is_nothrow_move_assignable_v<value>,
+              "values move without allocating");
 
 } // namespace corvane::sser
