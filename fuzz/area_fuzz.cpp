@@ -1,8 +1,10 @@
 // Reads any bytes as an area file over a tiny fixed pack (one tile set and the maps the
 // game's own areas name) and builds every room it names; rooms are never entered, so the
 // actors are the tests' stand-ins. A missing imported area raises
-// file_not_found and a room block may name no primary layer; anything else that escapes,
-// crashes or trips a sanitizer is a fault.
+// file_not_found, a file of UTF-16 text with an unpaired surrogate raises the text
+// decoder's utf8::invalid_utf16 (both from the data files, as for any text file), and a
+// room block may name no primary layer; anything else that escapes, crashes or trips a
+// sanitizer is a fault.
 #include "game/script/token_scanner.h"
 #include "game/shell/data_files.h"
 #include "game/shell/sdl_system.h"
@@ -10,6 +12,8 @@
 #include "game/world/level.h"
 #include "tile_file_writer.h"
 #include "util/exception.h"
+
+#include <utf8.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -76,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& [name, range] : area.rooms)
             Level(area.name, area.map_code_scripts.data(), token_scanner(range));
     } catch (const file_not_found&) {
+    } catch (const utf8::invalid_utf16&) {
     }
     return 0;
 }

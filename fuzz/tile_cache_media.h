@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <iostream>
 
-// The tile caches register their clean-up with the media library, so targets that look
-// tiles up start one (on SDL's dummy drivers) for the whole run; the log stays quiet.
+// The tile and font caches register their clean-up with the media library, so targets
+// that look tiles or fonts up start one (on SDL's dummy drivers) for the whole run; the
+// log stays quiet.
 inline void start_media_for_tile_caches() {
     std::cerr.setstate(std::ios::badbit);
     setenv("SDL_VIDEODRIVER", "dummy", 1);

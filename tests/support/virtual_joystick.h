@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/virtual_pad.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,13 +9,7 @@ namespace corvane::test {
 
 // Attaches a virtual game pad of two axes and eight buttons; returns its device index.
 inline int attach_virtual_pad(const char* name) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = 2;
-    desc.nbuttons = 8;
-    desc.name = name;
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = attach_pad(name);
     EXPECT_GE(index, 0) << SDL_GetError();
     return index;
 }
