@@ -57,7 +57,7 @@ void game_process::use_driver(const std::string& driver) const {
 
 void game_process::script(const std::string& lines) const { home_.put(script_file, lines); }
 
-game_process::outcome game_process::run(const std::vector<std::string>& args) const {
+int game_process::start(const std::vector<std::string>& args) const {
     if (!home_.on_disk(script_file))
         script("");
     std::vector<std::string> argv_texts = {program_};
@@ -76,6 +76,10 @@ game_process::outcome game_process::run(const std::vector<std::string>& args) co
     posix_spawn_file_actions_destroy(&files);
     if (failed)
         throw std::runtime_error("cannot start " + program_ + ": " + std::strerror(failed));
+    return child;
+}
+
+game_process::outcome game_process::wait(int child) const {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

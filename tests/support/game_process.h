@@ -32,7 +32,10 @@ public:
     // Lines "<step> <event>" played by the game's input.
     void script(const std::string& lines) const;
     // Starts the game with the arguments after the program's name and waits for its end.
-    outcome run(const std::vector<std::string>& args = {}) const;
+    outcome run(const std::vector<std::string>& args = {}) const { return wait(start(args)); }
+    // The same in two halves, for a test that works the game from outside while it runs.
+    int start(const std::vector<std::string>& args = {}) const;
+    outcome wait(int process) const;
 
 private:
     std::string program_;
