@@ -201,8 +201,8 @@ std::string old_savegame(int version, const std::vector<ptr<entity>>& objects, c
 
 TEST_F(GameSave, OlderStreamsLoadWithoutTheFieldsTheyLack) {
     // The players' own records are written in today's layout, which the player reads back
-    // from version 8 on; older layouts are the player's own tests.
-    for (const int version : {8, 12, 13, 16, 17, 18, 19, 20}) {
+    // from version 12 on; older layouts are the player's own tests.
+    for (const int version : {12, 13, 16, 17, 18, 19, 20}) {
         game_access::reset();
         game::speech_bubbles.push_back(
             boost::make_shared<speech_bubble>(nullptr, 0, 0, "old", 0, false, nullptr, 0, std::vector<std::string>{}));
