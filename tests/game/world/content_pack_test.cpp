@@ -60,7 +60,7 @@ TEST_F(ContentPack, TheTileSetAndMapLoadAndDraw) {
     ASSERT_EQ(map->tile_set, get_tile_set("meadow").get());
     EXPECT_EQ(map->get_width(), 640);
     EXPECT_EQ(map->get_height(), 480);
-    EXPECT_EQ(map->get_code(2, 9), 0x10);
+    EXPECT_EQ(map->get_code(2, 8), 0x10);
     EXPECT_EQ(log.count(log_level::error), 0u);
     test::game_screen screen;
     map->draw(0, 0, 0, 0);
