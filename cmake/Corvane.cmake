@@ -14,7 +14,7 @@ endfunction()
 # One test executable per subsystem folder: every *_test.cpp below it. ENVIRONMENT_MODIFICATION
 # takes ctest's "NAME=op:value" entries for every test of the executable.
 function(corvane_test name dir)
-  cmake_parse_arguments(ARG "" "" "LINKS;EXCLUDE;ENVIRONMENT_MODIFICATION" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "" "LINKS;EXCLUDE;ENVIRONMENT_MODIFICATION" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   foreach(ex IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${dir}/${ex}/")
@@ -32,8 +32,12 @@ function(corvane_test name dir)
   if(ARG_ENVIRONMENT_MODIFICATION)
     set(modification ENVIRONMENT_MODIFICATION "${ARG_ENVIRONMENT_MODIFICATION}")
   endif()
+  set(serial "")
+  if(ARG_RUN_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${modification})
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${modification} ${serial})
 endfunction()
 
 # A stereo 48 kHz Opus file of two sine tones (440 Hz left, 660 Hz right) lasting the given
