@@ -17,8 +17,8 @@
 #include "brightloom/display.h"
 #include "util/image/png_codec.h"
 
-#include "brightloom/opengl/x_server.h"
 #include "game/shell/game_settings.h"
+#include "support/game_window_test.h"
 #include "support/key_events.h"
 #include "support/world_fixture.h"
 
@@ -59,37 +59,22 @@ int lit_pixels(const brightloom::bitmap& shot) {
     return count;
 }
 
-class GameOnScreen : public corvane::test::x_server_test, public ::testing::WithParamInterface<std::string> {
+class GameOnScreen : public corvane::test::game_window_test {
 protected:
     void SetUp() override {
-        x_server_test::SetUp();
+        game_window_test::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        static const bool opened = (open_data_files(CORVANE_GAME_DIR), true);
-        (void)opened;
-        sdl = std::make_unique<sdl_system>();
-        window = std::make_unique<brightloom::display>();
-        brightloom::display_settings settings(screen_size.x, screen_size.y);
-        settings.driver = GetParam();
-        display::init(settings);
-        install_ui_tiles();
         game_access::reset();
     }
 
     void TearDown() override {
-        if (window) {
+        if (window)
             game_access::reset();
-            display::detach();
-            window.reset();
-            sdl.reset();
-        }
-        x_server_test::TearDown();
+        game_window_test::TearDown();
     }
 
     std::string shot_name(const char* screen) const { return std::string(screen) + "_" + GetParam() + ".png"; }
-
-    std::unique_ptr<sdl_system> sdl;
-    std::unique_ptr<brightloom::display> window;
 };
 
 TEST_P(GameOnScreen, TitleScreen) {

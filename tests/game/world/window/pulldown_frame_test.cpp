@@ -17,9 +17,9 @@
 #include "brightloom/bitmap.h"
 #include "brightloom/display.h"
 
-#include "brightloom/opengl/x_server.h"
 #include "content_art.h"
 #include "game/shell/game_settings.h"
+#include "support/game_window_test.h"
 #include "support/key_events.h"
 
 #include <gtest/gtest.h>
@@ -105,20 +105,12 @@ public:
     int update() override { return 1; }
 };
 
-class PulldownOnScreen : public corvane::test::x_server_test, public ::testing::WithParamInterface<std::string> {
+class PulldownOnScreen : public corvane::test::game_window_test {
 protected:
     void SetUp() override {
-        x_server_test::SetUp();
+        game_window_test::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        static const bool opened = (open_data_files(CORVANE_GAME_DIR), true);
-        (void)opened;
-        sdl = std::make_unique<sdl_system>();
-        window = std::make_unique<brightloom::display>();
-        brightloom::display_settings settings(screen_size.x, screen_size.y);
-        settings.driver = GetParam();
-        display::init(settings);
-        install_ui_tiles();
         test::game_settings("general").set("controller", "keyboard");
         Input::open();
         Input::reset();
@@ -135,17 +127,12 @@ protected:
             game_clock::set_tick_source(nullptr);
             Input::close();
             Input::reset();
-            display::detach();
-            window.reset();
-            sdl.reset();
         }
-        x_server_test::TearDown();
+        game_window_test::TearDown();
     }
 
     std::uint32_t now = 100000;
     step_hook hook;
-    std::unique_ptr<sdl_system> sdl;
-    std::unique_ptr<brightloom::display> window;
 };
 
 TEST_P(PulldownOnScreen, ShowsTheBorderFrameAndTheCursorOnTheSelectedRow) {
