@@ -9,8 +9,6 @@ namespace corvane {
 
 namespace {
 
-constexpr int tab_width = 4;
-
 constexpr bool is_letter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -69,15 +67,7 @@ token_reader::token_reader(const std::string& text, const qstring& file_name, co
     : text_(text), file_(file_name), options_(options) {}
 
 void token_reader::step() {
-    const char c = current();
-    if (c == '\n' || (c == '\r' && !(has_next() && next_char() == '\n'))) {
-        ++here_.line;
-        here_.column = 1;
-    } else if (c == '\t') {
-        here_.column += tab_width - (here_.column - 1) % tab_width;
-    } else if (c != '\r') {
-        ++here_.column;
-    }
+    here_.pass(current(), has_next() && next_char() == '\n');
     ++pos_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/token.h"
 #include "util/log.h"
+#include "util/text_position.h"
 
 #include <utf8.h>
 
@@ -50,10 +51,7 @@ public:
     bool next(lexeme& out);
 
 private:
-    struct position {
-        int line = 1;
-        int column = 1;
-    };
+    using position = text_position;
 
     bool at_end() const { return pos_ >= text_.size(); }
     bool has_next() const { return pos_ + 1 < text_.size(); }

@@ -1,6 +1,7 @@
 #include "game/script/lexer.h"
 
 #include "util/log.h"
+#include "util/text_position.h"
 
 #include <boost/container/small_vector.hpp>
 #include <boost/format.hpp>
@@ -10,8 +11,6 @@
 namespace corvane::tessera {
 
 namespace {
-
-constexpr int tab_width = 4;
 
 bool is_word_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -26,10 +25,7 @@ bool takes_equals(char c) {
     return c == '!' || c == '<' || c == '=' || c == '>';
 }
 
-struct position {
-    int line = 1;
-    int column = 1;
-};
+using position = text_position;
 
 class lexer {
 public:
@@ -68,15 +64,7 @@ private:
 };
 
 void lexer::step() {
-    const char c = current();
-    if (c == '\n' || (c == '\r' && !next_is('\n'))) {
-        ++here_.line;
-        here_.column = 1;
-    } else if (c == '\t') {
-        here_.column += tab_width - (here_.column - 1) % tab_width;
-    } else if (c != '\r') {
-        ++here_.column;
-    }
+    here_.pass(current(), next_is('\n'));
     ++pos_;
 }
 
