@@ -40,6 +40,14 @@ function(corvane_test name dir)
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ${modification} ${serial})
 endfunction()
 
+# Links a program with the whole game. Saved kinds register themselves from static objects
+# of their own units, which nothing else references, so their libraries are linked whole.
+function(corvane_link_game target)
+  target_link_libraries(${target} PRIVATE corvane_game_app)
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:corvane_game_actors>"
+    "$<TARGET_FILE:corvane_game_script>" "LINKER:--no-whole-archive")
+endfunction()
+
 # A stereo 48 kHz Opus file of two sine tones (440 Hz left, 660 Hz right) lasting the given
 # seconds, made at build time with sox and opusenc: test media are never committed.
 function(corvane_opus_fixture out seconds)

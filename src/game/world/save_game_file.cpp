@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace corvane::tessera {
 namespace {
@@ -38,6 +39,24 @@ std::string framed(const std::string& stream) {
     std::ostringstream out;
     save(out, stream);
     return out.str();
+}
+
+fs::file_step_hook& step_hook() {
+    static fs::file_step_hook hook;
+    return hook;
+}
+
+bool reached(fs::file_step step) {
+    return !step_hook() || step_hook()(step);
+}
+
+// Moves the fresh file over the save in one step, so the save is never absent.
+bool rename_over(const std::string& fresh, const std::string& file) {
+    if (!reached(fs::file_step::renaming))
+        return false;
+    boost::system::error_code error;
+    bfs::rename(fresh, file, error);
+    return !error;
 }
 
 std::string user_folder() {
@@ -119,7 +138,7 @@ std::string backup_path(const std::string& file) {
 
 void write_save_file(const std::string& file, const std::string& stream) {
     const std::string fresh = file + ".new";
-    switch (fs::write_synced_file(fresh, framed(stream))) {
+    switch (fs::write_synced_file(fresh, framed(stream), step_hook())) {
     case fs::synced_write_result::done:
         break;
     case fs::synced_write_result::open_failed:
@@ -132,19 +151,23 @@ void write_save_file(const std::string& file, const std::string& stream) {
     boost::system::error_code missing;
     if (bfs::exists(file, missing)) {
         try {
-            fs::back_up_file(file, backup_path(file));
+            fs::back_up_file(file, backup_path(file), step_hook());
         } catch (const bfs::filesystem_error& e) {
             log_error("Error backing up savegame file: %s", e.what());
         }
     }
-    boost::system::error_code rename_error;
-    bfs::rename(fresh, file, rename_error);
-    if (rename_error) {
+    if (!rename_over(fresh, file)) {
         log_error("Error writing savegame file");
         bfs::remove(fresh, missing);
         return;
     }
+    // Nothing after the rename can fail the save: an unsynced folder only loses durability.
+    reached(fs::file_step::renamed);
     fs::sync_folder(bfs::path(file).parent_path().string());
+}
+
+void set_save_file_hook(fs::file_step_hook hook) {
+    step_hook() = std::move(hook);
 }
 
 std::string read_save_file(const std::string& file) {

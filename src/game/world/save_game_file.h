@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/fs/synced_file.h"
+
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ std::string backup_path(const std::string& file);
 // Writes the stream, framed by its 32-bit little-endian length, as the save's new
 // content. Never raises: a failure is logged and the previous save stays in place.
 void write_save_file(const std::string& file, const std::string& stream);
+// Called at each step of writing a save file (none by default); false fails the step
+// there. For tests that stop or fail a save part-way.
+void set_save_file_hook(fs::file_step_hook hook);
 // The stream held by a save file. Raises std::runtime_error "Unable to open savegame file
 // for reading" or "Error reading savegame file" (also when the length does not match the
 // file's size).

@@ -8,30 +8,52 @@
 #include <unistd.h>
 
 namespace corvane::fs {
+namespace {
 
-synced_write_result write_synced_file(const std::string& file, const std::string& data) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return synced_write_result::open_failed;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < data.size();) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+bool reached(const file_step_hook& hook, file_step step) {
+    return !hook || hook(step);
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
         if (n > 0)
             done += static_cast<std::size_t>(n);
         else if (n < 0 && errno != EINTR)
-            ok = false;
+            return false;
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    return true;
+}
+
+} // namespace
+
+synced_write_result write_synced_file(const std::string& file, const std::string& data,
+                                      const file_step_hook& hook) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return synced_write_result::open_failed;
+    if (!reached(hook, file_step::opened)) {
+        ::close(fd);
+        std::remove(file.c_str());
+        return synced_write_result::open_failed;
+    }
+    const std::size_t half = data.size() / 2;
+    bool ok = write_all(fd, data.data(), half) && reached(hook, file_step::half_written) &&
+              write_all(fd, data.data() + half, data.size() - half);
+    ok = ::fsync(fd) == 0 && ok && reached(hook, file_step::synced);
+    ok = ::close(fd) == 0 && ok && reached(hook, file_step::closed);
     if (ok)
         return synced_write_result::done;
     std::remove(file.c_str());
     return synced_write_result::write_failed;
 }
 
-void back_up_file(const std::string& file, const std::string& backup) {
+void back_up_file(const std::string& file, const std::string& backup, const file_step_hook& hook) {
     namespace bfs = boost::filesystem;
     bfs::remove(backup);
+    if (!reached(hook, file_step::backup_removed))
+        throw bfs::filesystem_error("back_up_file", file, backup,
+                                    boost::system::errc::make_error_code(boost::system::errc::io_error));
     boost::system::error_code link_error;
     bfs::create_hard_link(file, backup, link_error);
     if (link_error)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane::test {
+
+// The save-loop driver run over a user folder, its lines read from a pipe as it writes
+// them, its standard input a pipe too, its log written to a file. Killed and waited for
+// when it goes, if still running.
+class driver_process {
+public:
+    driver_process(const std::string& user_folder, const std::vector<std::string>& args,
+                   const std::string& log_file);
+    ~driver_process();
+    driver_process(const driver_process&) = delete;
+    driver_process& operator=(const driver_process&) = delete;
+
+    // The next line without its line break; none once the driver has ended.
+    std::optional<std::string> next_line();
+    // Asks a serving driver for one more run.
+    void request_run() const;
+    void kill() const;
+    // The wait status (as waitpid gives it) once the driver has ended.
+    int wait();
+
+private:
+    int pid_ = -1;
+    std::FILE* lines_ = nullptr;
+    int requests_ = -1;
+    std::optional<int> status_;
+};
+
+// The last "begin k" and "end k" among lines, -1 where there is none.
+struct save_progress {
+    long begun = -1;
+    long ended = -1;
+
+    void read(const std::string& line);
+    // Killed between a "begin" and its "end".
+    bool inside_a_save() const { return begun > ended; }
+};
+
+} // namespace corvane::test

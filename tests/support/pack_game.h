@@ -1,0 +1,43 @@
+#pragma once
+
+#include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
+#include "game/shell/singleton_helper.h"
+#include "game/world/game.h"
+#include "game/world/game_script.h"
+#include "game/world/game_session.h"
+#include "support/dummy_video.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace corvane::test {
+
+// The built game's pack and a user folder for its saves, with the media library on its
+// dummy drivers and no window, sound or input opened: enough to start, save and load the
+// real game in a plain process. The media library starts and the pack opens once per
+// process and stay up to its end: rooms and tile sets, kept for the run, would not outlive
+// a restart, and the library's shut-down at exit would come after the caches have gone.
+class pack_game {
+public:
+    pack_game(const std::string& game_folder, const std::string& user_folder) {
+        use_dummy_video();
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        static const tessera::sdl_system* const sdl = new tessera::sdl_system;
+        (void)sdl;
+        static const bool pack = (tessera::open_data_files(game_folder), true);
+        (void)pack;
+        tessera::get_user_dir() = user_folder;
+    }
+
+    // A new game as the title menu starts it on "Normal" and "Chapter I", saved under the
+    // name; false when it did not get going.
+    static bool begin(const std::string& save_name) {
+        tessera::game_session::save_name() = save_name;
+        tessera::game_session::begin_new_game(1, 0,
+                                              tessera::singleton_helper<tessera::game_script>::get()->script());
+        return tessera::game::is_running();
+    }
+};
+
+} // namespace corvane::test
