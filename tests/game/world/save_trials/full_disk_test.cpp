@@ -204,15 +204,16 @@ TEST_F(FullDisk, AFullTmpfsStopsTheSaveAndKeepsThePreviousOne) {
                                               write_error);
         return;
     }
-    if (std::system("unshare -rm true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "unshare -rm is not allowed here, so no tmpfs can be mounted";
     const temp_folder mount_point;
     const temp_folder output;
+    const std::string mount = "unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs \"$0\"";
+    const std::string at = "' '" + mount_point.folder() + "'";
+    if (std::system((mount + at + " >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (unshare -rm and mount are not allowed)";
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").native();
-    const std::string command =
-        "unshare -rm sh -c 'mount -t tmpfs -o size=64k tmpfs \"$0\" && exec env " + std::string(tmpfs_variable) +
-        "=\"$0\" \"$1\" --gtest_filter=FullDisk.AFullTmpfsStopsTheSaveAndKeepsThePreviousOne' '" +
-        mount_point.folder() + "' '" + self + "' >" + output.quoted("out") + " 2>&1";
+    const std::string command = mount + " && exec env " + tmpfs_variable + "=\"$0\" \"$1\" " +
+                                "--gtest_filter=FullDisk.AFullTmpfsStopsTheSaveAndKeepsThePreviousOne" + at + " '" +
+                                self + "' >" + output.quoted("out") + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << output.get("out");
     EXPECT_NE(output.get("out").find("[  PASSED  ] 1 test"), std::string::npos) << output.get("out");
 }
