@@ -8,6 +8,7 @@
 #include "game/actors/player_fixture.h"
 #include "game/actors/saved_actor_fixture.h"
 #include "support/log_capture.h"
+#include "support/old_player_record.h"
 
 #include <algorithm>
 #include <climits>
@@ -588,26 +589,22 @@ TEST_F(PlayerSaves, AFullRecordRoundTrips) {
 }
 
 // A stream of the given version holding one player record with the fields that version
-// has, every field numbered from 1 in save order.
+// has, each set to a value of its own.
 std::string old_player_stream(int version, int pose = 5, int look = 2, int cast_state = 3, int spell = 4) {
-    return corvane::test::save_stream(
-        [&](serializer& s) {
-            corvane::test::begin_first_object(s, "player");
-            s << 800 << 960 << -1;           // entity: x, y, flag id
-            if (version >= 12)
-                s << 0 << 0 << 0;            // creature: hit type, hit timer, radiance
-            else if (version >= 6)
-                s << 0 << 0;
-            s << 1 << 2 << pose << 4 << 6 << spell; // x speed, y speed, pose, pose timer, direction, spell
-            if (version >= 10)
-                s << 7 << 8;                 // charge limit, beam length
-            s << 9 << 10;                    // underwater time, cast timer
-            if (version >= 3)
-                s << cast_state;
-            if (version >= 4)
-                s << look;
-        },
-        version);
+    const ptr<Player> p(new Player(100, 120, 6));
+    p->x_speed = 1;
+    p->y_speed = 2;
+    p->pose = pose;
+    p->pose_timer = 4;
+    p->spell = spell;
+    p->charge_limit = 7;
+    p->beam_length = 8;
+    p->underwater_time = 9;
+    p->cast_timer = 10;
+    p->cast_state = cast_state;
+    p->look = look;
+    const ptr<object> record(new corvane::test::old_player_record(p, version));
+    return corvane::test::save_stream([&](serializer& s) { s.write_object_ptr(record); }, version);
 }
 
 TEST_F(PlayerSaves, OlderStreamsLeaveOutTheFieldsTheyLack) {

@@ -1,5 +1,6 @@
 #include "game/actors/cloud.h"
 #include "game/actors/corpse.h"
+#include "game/actors/player.h"
 #include "game/world/actor_services.h"
 #include "game/world/game_state.h"
 #include "game/world/inventory.h"
@@ -8,6 +9,7 @@
 
 #include "session_fixture.h"
 #include "support/log_capture.h"
+#include "support/old_player_record.h"
 
 #include <boost/make_shared.hpp>
 
@@ -18,6 +20,7 @@ namespace corvane::tessera::test {
 namespace {
 
 using corvane::test::log_capture;
+using corvane::test::old_player_record;
 using corvane::test::test_entity;
 
 class GameSave : public session_fixture {
@@ -166,12 +169,13 @@ TEST_F(GameSave, AStreamThatCannotBeBuiltIsLoggedAndKeepsTheOldSave) {
     EXPECT_TRUE(game::is_running());
 }
 
-// Field by field as a stream of that version holds them, then an empty snapshot.
-std::string old_savegame(int version, const std::vector<ptr<entity>>& objects, const ptr<entity>& player) {
+// Field by field as a stream of that version holds them, then an empty snapshot. Players
+// go in as records of that version (old_player_record); today's records are those of 12.
+std::string old_savegame(int version, const std::vector<ptr<object>>& objects, const ptr<object>& player) {
     return stream_of_version("savegame", version, [&](serializer& s) {
         s.write_unsigned(objects.size());
-        for (const ptr<entity>& o : objects)
-            s << o;
+        for (const ptr<object>& o : objects)
+            s.write_object_ptr(o);
         s << 5 << 64 << 32;
         s << game::get_inventory();
         s << std::string("town/hall");
@@ -182,7 +186,7 @@ std::string old_savegame(int version, const std::vector<ptr<entity>>& objects, c
             s << 0;
         s << 50 << 100 << 20 << 40;
         if (version >= 8)
-            s << player;
+            s.write_object_ptr(player);
         if (version >= 13) {
             s.write_unsigned(1);
             s << 3 << 4;
@@ -191,37 +195,84 @@ std::string old_savegame(int version, const std::vector<ptr<entity>>& objects, c
             s << std::string("Hi") << 0;
         if (version >= 18)
             s << std::string("Tessel Town");
-        if (version >= 19)
-            s << mini_map_data();
+        if (version >= 19) {
+            mini_map_data explored;
+            explored.set_room("town/hall", 2);
+            s << explored;
+        }
         if (version >= 20)
             s.write_unsigned(0);
         s << std::string();
     });
 }
 
+// A player at pixel (px, 40) whose record holds a value in every field that came later.
+ptr<object> old_player(int version, int px) {
+    const ptr<Player> p(new Player(px, 40, 2));
+    p->hit_type = 6;
+    p->hit_timer = 3;
+    p->radiance = 5;
+    p->charge_limit = 1;
+    p->beam_length = 33;
+    p->look = Player::look_down;
+    return ptr<object>(new old_player_record(p, version));
+}
+
 TEST_F(GameSave, OlderStreamsLoadWithoutTheFieldsTheyLack) {
-    // The players' own records are written in today's layout, which the player reads back
-    // from version 12 on; older layouts are the player's own tests.
-    for (const int version : {12, 13, 16, 17, 18, 19, 20}) {
+    // Two players, the first named as the player; a stream that names none gives the last.
+    const struct {
+        int version;
+        int player_x;
+        int beam_length;
+        int radiance;
+        std::size_t activated_cells;
+        const char* overlay;
+        const char* area;
+        const char* mini_map_room;
+    } cases[] = {
+        {7, 80, 0, 0, 0, "", "", ""},
+        {8, 40, 0, 0, 0, "", "", ""},
+        {9, 40, 0, 0, 0, "", "", ""},
+        {10, 40, 33, 0, 0, "", "", ""},
+        {11, 40, 33, 0, 0, "", "", ""},
+        {12, 40, 33, 5, 0, "", "", ""},
+        {13, 40, 33, 5, 1, "", "", ""},
+        {16, 40, 33, 5, 1, "", "", ""},
+        {17, 40, 33, 5, 1, "Hi", "", ""},
+        {18, 40, 33, 5, 1, "Hi", "Tessel Town", ""},
+        {19, 40, 33, 5, 1, "Hi", "Tessel Town", "town/hall"},
+        {20, 40, 33, 5, 1, "Hi", "Tessel Town", "town/hall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
         game_access::reset();
         game::speech_bubbles.push_back(
             boost::make_shared<speech_bubble>(nullptr, 0, 0, "old", 0, false, nullptr, 0, std::vector<std::string>{}));
         game_access::activated_cells().insert({9, 9});
-        const ptr<entity> first_player = create_player(40, 40, 2);
-        const ptr<entity> last_player = create_player(80, 80, 2);
-        const ptr<entity> corpse(new Corpse(10, 10, 0, 0, TileSequenceId("meadow", 4, 0), -1));
-        put("old", std::string(4, '\0'));
-        const std::string stream = old_savegame(version, {first_player, last_player, corpse},
-                                                version >= 8 ? first_player : nullptr);
-        write_save_file(at(encode_save_name("old")), stream);
-        ASSERT_TRUE(try_load_saved_game("old")) << version;
-        const ptr<entity> player = game::get_player();
-        ASSERT_TRUE(player) << version;
-        EXPECT_EQ(player->x, 40 * 8) << version;
-        EXPECT_EQ(game_access::activated_cells().size(), version >= 13 ? 1u : 0u) << version;
-        EXPECT_EQ(game_access::area_name(), version >= 18 ? "Tessel Town" : "") << version;
-        EXPECT_EQ(game_access::overlay_text(), version >= 17 ? "Hi" : "") << version;
-        EXPECT_TRUE(game::speech_bubbles.empty()) << version;
+        game::mini_maps.set_room("town/cellar", 1);
+        const ptr<object> first_player = old_player(c.version, 40);
+        const ptr<object> last_player = old_player(c.version, 80);
+        const ptr<object> corpse(new Corpse(10, 10, 0, 0, TileSequenceId("meadow", 4, 0), -1));
+        const ptr<object> drifting(new cloud(200, 100, 1));
+        // A name per version, so that no backup of another case stands in for a failed load.
+        const std::string name = "old " + std::to_string(c.version);
+        write_save_file(at(encode_save_name(name)),
+                        old_savegame(c.version, {first_player, corpse, last_player, drifting}, first_player));
+        ASSERT_TRUE(try_load_saved_game(name));
+        const ptr<Player> player = ptr_cast<Player>(game::get_player());
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->x, c.player_x * 8);
+        EXPECT_EQ(player->beam_length, c.beam_length);
+        EXPECT_EQ(player->radiance, c.radiance);
+        EXPECT_EQ(player->hit_timer, 3);
+        EXPECT_EQ(player->look, Player::look_down);
+        EXPECT_EQ(game_access::object_count(), 4u);
+        EXPECT_EQ(game_access::collidable_count(), 3u);
+        EXPECT_EQ(game_access::activated_cells().size(), c.activated_cells);
+        EXPECT_EQ(game_access::overlay_text(), c.overlay);
+        EXPECT_EQ(game_access::area_name(), c.area);
+        EXPECT_EQ(game::mini_maps.room, c.mini_map_room);
+        EXPECT_TRUE(game::speech_bubbles.empty());
         EXPECT_EQ(game::var("gold"), 7);
     }
 }
@@ -244,16 +295,18 @@ TEST_F(GameSave, RecordsWithoutAProperPlayerOrWithEmptyObjectsDoNotLoad) {
     const ptr<entity> player = create_player(40, 40, 2);
     const struct {
         const char* what;
-        std::vector<ptr<entity>> objects;
-        ptr<entity> player;
+        int version;
+        std::vector<ptr<object>> objects;
+        ptr<object> player;
     } cases[] = {
-        {"a corpse as the player", {corpse, player}, corpse},
-        {"no player", {corpse, player}, nullptr},
-        {"an empty object entry", {nullptr, player}, player},
+        {"a corpse as the player", 20, {corpse, player}, corpse},
+        {"no player", 20, {corpse, player}, nullptr},
+        {"an empty object entry", 20, {nullptr, player}, player},
+        {"no player among the objects of a stream that names none", 7, {corpse}, nullptr},
     };
     for (const auto& c : cases) {
         game_access::reset();
-        write_save_file(at(encode_save_name("bad")), old_savegame(20, c.objects, c.player));
+        write_save_file(at(encode_save_name("bad")), old_savegame(c.version, c.objects, c.player));
         const log_capture log;
         EXPECT_FALSE(try_load_saved_game("bad")) << c.what;
         EXPECT_FALSE(game::is_running()) << c.what;
