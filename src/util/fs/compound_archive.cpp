@@ -66,4 +66,8 @@ void compound_archive::add_dir_archive(const std::string& root) {
     archives_.push_back(std::move(member));
 }
 
+void compound_archive::add_archive(std::shared_ptr<archive> member) {
+    archives_.push_back(std::move(member));
+}
+
 } // namespace corvane::fs

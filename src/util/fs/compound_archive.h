@@ -23,6 +23,8 @@ public:
     bool add_res_archive(const std::string& file);
     // Appends a directory archive over a native folder; the first one takes the writes.
     void add_dir_archive(const std::string& root);
+    // Appends any archive, read after those added before it.
+    void add_archive(std::shared_ptr<archive> member);
 
 private:
     std::vector<std::shared_ptr<archive>> archives_;

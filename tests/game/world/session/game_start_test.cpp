@@ -52,7 +52,8 @@ TEST_F(GameStart, ANewGameAsksItsQuestionsRunsTheScriptAndEntersTheFirstRoom) {
     EXPECT_EQ(game::hp, 100);
     EXPECT_EQ(game::mhp, 100);
     EXPECT_EQ(game::mp, 40);
-    EXPECT_EQ(game_access::level_name(), "town/hall");
+    // Chapter III begins in the cellar under the town hall.
+    EXPECT_EQ(game_access::level_name(), "tunnels/cellar");
     EXPECT_EQ(game_session::help_hint_timer(), 128);
     EXPECT_FALSE(game_access::snapshot_requested());
     EXPECT_NE(game::mini_maps.room, "old");
