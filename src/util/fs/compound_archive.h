@@ -23,6 +23,8 @@ public:
     bool add_res_archive(const std::string& file);
     // Appends a directory archive over a native folder; the first one takes the writes.
     void add_dir_archive(const std::string& root);
+    // Drops every archive, so the archives added next make a new search order.
+    void clear();
 
 private:
     std::vector<std::shared_ptr<archive>> archives_;
