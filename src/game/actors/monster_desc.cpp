@@ -22,6 +22,10 @@ void load_monster_desc(MonsterDesc& out, const std::string& name) {
     read_monster_desc(out, name, data_files.read_text(file_name), file_name);
 }
 
+void unload_monster_descs() {
+    monster_descs().clear();
+}
+
 const MonsterDesc& get_monster_desc(const std::string& name) {
     monster_compiler();
     auto& descs = monster_descs();

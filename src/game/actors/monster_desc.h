@@ -92,6 +92,9 @@ public:
 // file that cannot be read raises the file layer's error and nothing is kept, so a later
 // request tries again.
 const MonsterDesc& get_monster_desc(const std::string& name);
+// Forgets every kind read so far, so the next request reads its file again. Monsters of a
+// forgotten kind must be gone by then: they refer to it.
+void unload_monster_descs();
 
 // Reads "monsters/<name>.txt" into out.
 void load_monster_desc(MonsterDesc& out, const std::string& name);

@@ -16,6 +16,9 @@ public:
         return held;
     }
 
+    // Drops the instance; the next use builds a new one. Holders of the old one keep it.
+    static void reset() { instance().reset(); }
+
 private:
     static std::shared_ptr<T>& instance() {
         static std::shared_ptr<T> held;

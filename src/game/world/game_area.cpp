@@ -115,6 +115,11 @@ std::shared_ptr<game_area> get_area(const std::string& name) {
     return area;
 }
 
+void unload_areas() {
+    level_cache().clear();
+    area_cache().clear();
+}
+
 std::shared_ptr<Level> get_level(const std::string& name) {
     std::shared_ptr<Level>& slot = level_cache()[name];
     if (slot)

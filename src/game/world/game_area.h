@@ -51,4 +51,8 @@ std::shared_ptr<game_area> get_area(const std::string& name);
 // raises.
 std::shared_ptr<Level> get_level(const std::string& name);
 
+// Forgets every cached room and area, so the next request reads its file again. Holders
+// of a room keep it.
+void unload_areas();
+
 } // namespace corvane::tessera

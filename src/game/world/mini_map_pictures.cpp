@@ -112,8 +112,21 @@ mini_map_pictures::mini_map_pictures(const std::string& bmp, const std::string& 
     SDL_UnlockSurface(picture.get());
 }
 
-const mini_map_pictures* get_mini_map_pictures(const std::string& room) {
+namespace {
+
+std::map<std::string, std::unique_ptr<mini_map_pictures>>& pictures_cache() {
     static std::map<std::string, std::unique_ptr<mini_map_pictures>> cache;
+    return cache;
+}
+
+} // namespace
+
+void unload_mini_map_pictures() {
+    pictures_cache().clear();
+}
+
+const mini_map_pictures* get_mini_map_pictures(const std::string& room) {
+    auto& cache = pictures_cache();
     if (const auto found = cache.find(room); found != cache.end())
         return found->second.get();
     std::unique_ptr<mini_map_pictures>& slot = cache[room];

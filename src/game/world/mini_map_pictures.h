@@ -32,5 +32,7 @@ public:
 
 // The cached pictures of a room; null, logged once, when its files are missing or bad.
 const mini_map_pictures* get_mini_map_pictures(const std::string& room);
+// Forgets every room's pictures, so the next request reads their files again.
+void unload_mini_map_pictures();
 
 } // namespace corvane::tessera

@@ -66,7 +66,12 @@ const Tile* TileSequenceId::get() const {
     if (!resolved_) {
         // Marked first: a tile that cannot be had is reported once, not on every draw.
         resolved_ = true;
-        cached_tile = get_tile_set(tile_set_name)->get_tile(tile);
+        // The tile draws through its set, so the id keeps the set too: an id may outlive
+        // the tile-set cache.
+        const std::shared_ptr<TileSet> set = get_tile_set(tile_set_name);
+        const std::shared_ptr<Tile> found = set->get_tile(tile);
+        if (found)
+            cached_tile = std::shared_ptr<Tile>(set, found.get());
     }
     return cached_tile.get();
 }

@@ -59,6 +59,11 @@ bool compound_archive::add_res_archive(const std::string& file) {
     return true;
 }
 
+void compound_archive::clear() {
+    archives_.clear();
+    writer_.reset();
+}
+
 void compound_archive::add_dir_archive(const std::string& root) {
     auto member = std::make_shared<dir_archive>(root);
     if (!writer_)

@@ -25,6 +25,8 @@ public:
     void add_dir_archive(const std::string& root);
     // Appends any archive, read after those added before it.
     void add_archive(std::shared_ptr<archive> member);
+    // Drops every archive, so the archives added next make a new search order.
+    void clear();
 
 private:
     std::vector<std::shared_ptr<archive>> archives_;

@@ -250,6 +250,8 @@ TEST_F(monster_cache_test, KindsAreReadOnceAndFailedReadsAreNotKept) {
     monster_folder().put("monsters/late.txt", "width 4\n");
     EXPECT_EQ(&tessera::get_monster_desc("late"), &first);
     EXPECT_EQ(first.states[0]->width, 3);
+    tessera::unload_monster_descs();
+    EXPECT_EQ(tessera::get_monster_desc("late").states[0]->width, 4);
 }
 
 } // namespace

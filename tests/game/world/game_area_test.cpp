@@ -36,6 +36,19 @@ TEST_F(Areas, ALevelIsBuiltOnceAndTheAreaReadOnce) {
     EXPECT_EQ(get_area("forest")->title, "Deep Forest");
 }
 
+TEST_F(Areas, UnloadingReadsRoomsAndAreasAgainWhileHoldersKeepTheirs) {
+    put_area("forest", "name \"Deep Forest\"\nroom gate:\n    layer plain primary\n");
+    const std::shared_ptr<Level> gate = get_level("forest/gate");
+    put_area("forest", "name \"Dark Forest\"\nroom gate:\n    layer plain primary\n");
+    unload_areas();
+    const std::shared_ptr<Level> again = get_level("forest/gate");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, gate);
+    EXPECT_EQ(again->area_title, "Dark Forest");
+    EXPECT_EQ(get_area("forest")->title, "Dark Forest");
+    EXPECT_EQ(gate->area_title, "Deep Forest");
+}
+
 TEST_F(Areas, ANameWithoutSlashIsLoggedEveryTime) {
     log_capture log;
     EXPECT_FALSE(get_level("forest"));

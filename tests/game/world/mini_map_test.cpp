@@ -129,6 +129,18 @@ TEST_F(MiniMap, RectanglesAreClampedAndInvertedOnesSkipped) {
     EXPECT_EQ(p->pieces[1].normal.get_dimensions(), (vector<int, 2>(2, 2)));
 }
 
+TEST_F(MiniMap, UnloadingReadsThePicturesAgain) {
+    folder.put("data/minimaps/late.bmp", "BM not really");
+    folder.put("data/minimaps/late.txt", "0 0 1 1");
+    EXPECT_EQ(get_mini_map_pictures("late"), nullptr);
+    folder.put("data/minimaps/late.bmp", bmp_of(2, 2, {R, R, R, R}));
+    EXPECT_EQ(get_mini_map_pictures("late"), nullptr);
+    unload_mini_map_pictures();
+    const mini_map_pictures* p = get_mini_map_pictures("late");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pieces.size(), 1u);
+}
+
 TEST_F(MiniMap, AMissingOrBadPictureIsLoggedOnceAndDrawsNothing) {
     folder.put("data/minimaps/bad.bmp", "BM not really");
     folder.put("data/minimaps/bad.txt", "0 0 1 1");

@@ -90,6 +90,21 @@ TEST_F(TileCache, TheExitCallbackEmptiesMapsThenSets) {
     EXPECT_TRUE(log.has(log_level::info, "Loading tileset hero..."));
 }
 
+// Tiles draw through their set, so a resolved reference keeps the set when the cache lets
+// it go, as static references do across media-library restarts.
+TEST_F(TileCache, AResolvedReferenceKeepsItsSetAfterTheCacheEmpties) {
+    const TileSequenceId hero("hero", 1, 0);
+    ASSERT_TRUE(hero.get());
+    const std::weak_ptr<TileSet> set = get_tile_set("hero");
+    unload_tile_sets();
+    ASSERT_FALSE(set.expired());
+    EXPECT_EQ(hero.get()->tile_set, set.lock().get());
+    test::game_screen screen;
+    hero.draw(0, 0, 0, 0, 255);
+    EXPECT_EQ(screen.at(0, 0) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_NE(get_tile_set("hero"), set.lock());
+}
+
 TEST_F(TileCache, TheSecondFirstMapIsCompletedFromTheFirst) {
     log_capture log;
     const auto map = get_tile_map("map000102");

@@ -44,6 +44,18 @@ TEST_F(CompoundArchive, ReadsFromTheFirstMemberAddedThatHoldsTheFile) {
     EXPECT_EQ(files.read_text("p.txt"), "p");
 }
 
+TEST_F(CompoundArchive, ClearingDropsEveryMemberAndTheWriter) {
+    compound_archive files;
+    files.add_dir_archive(folder() + "/");
+    ASSERT_TRUE(files.add_res_archive(pack("res00", {{"a.txt", "original"}})));
+    files.clear();
+    EXPECT_FALSE(files.exists("a.txt"));
+    EXPECT_THROW(files.write("b.txt", "x"), error);
+    ASSERT_TRUE(files.add_res_archive(pack("res00p", {{"a.txt", "patched"}})));
+    ASSERT_TRUE(files.add_res_archive(at("res00")));
+    EXPECT_EQ(files.read("a.txt"), "patched");
+}
+
 TEST_F(CompoundArchive, AChecksumFailureInAnEarlierMemberStopsTheRead) {
     tools::res_written damaged = tools::write_res_archive({{"a.txt", "bad copy"}}, {});
     damaged.bytes[damaged.members[0].data_pos] ^= 1;
@@ -85,7 +97,7 @@ TEST_F(CompoundArchive, WritesGoToTheFirstDirectoryArchiveAndFlushReachesIt) {
 
 TEST_F(CompoundArchive, RemoveRenameAndWriteStreamsAreRefused) {
     compound_archive files;
-    files.add_dir_archive(folder());
+    files.add_dir_archive(folder() + "/");
     put("a.txt", "a");
     log_capture log;
     EXPECT_THROW(files.remove("a.txt"), error);
