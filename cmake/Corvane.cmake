@@ -25,6 +25,9 @@ function(corvane_test name dir)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+  # Every test runs in a process of its own: a fixed-address program is spared the
+  # relocations the loader applies to a position-independent one at each start.
+  target_link_options(${name} PRIVATE -no-pie)
   target_compile_definitions(${name} PRIVATE
     CORVANE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
     CORVANE_TOOLS_DIR="${PROJECT_BINARY_DIR}/tools")

@@ -34,7 +34,7 @@ std::vector<std::string> candidate_drivers(const std::string& configured) {
     return names;
 }
 
-struct surface_deleter {
+struct display_surface_deleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
@@ -145,7 +145,7 @@ void display::apply_gamma() {
 
 void display::set_icon(const bitmap& icon) {
     const vector<int, 2> size = icon.get_dimensions();
-    const std::unique_ptr<SDL_Surface, surface_deleter> surface(
+    const std::unique_ptr<SDL_Surface, display_surface_deleter> surface(
         SDL_CreateRGBSurface(0, size.x, size.y, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000));
     if (!surface)
         BOOST_THROW_EXCEPTION(std::bad_alloc());

@@ -13,13 +13,13 @@ namespace {
 
 constexpr std::uint64_t int64_limit = std::uint64_t(1) << 63;
 
-bool is_digit(char c) {
+bool is_decimal_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // 0-9 and a-z (or A-Z) as 0 to 35; every other byte is no digit in any base.
 unsigned digit_value(char c) {
-    if (is_digit(c))
+    if (is_decimal_digit(c))
         return static_cast<unsigned>(c - '0');
     if (c >= 'a' && c <= 'z')
         return static_cast<unsigned>(c - 'a' + 10);
@@ -152,7 +152,7 @@ bool token_scanner::available_sign(std::string_view sign) const {
 }
 
 std::uint64_t token_scanner::parse_uint_text(const std::string& text) const {
-    if (text.empty() || !is_digit(text[0]))
+    if (text.empty() || !is_decimal_digit(text[0]))
         fail("expected number");
     unsigned base = 10;
     std::size_t i = 0;

@@ -26,7 +26,7 @@ TEST(Vertex, NotANumberCannotBecomeFixedPoint) {
     EXPECT_THROW(to_vertex(basic_vertex<float>{0, 0, nan, 0}), std::runtime_error);
 }
 
-render_style oriented(bool flip_x, bool flip_y, bool swap_axes) {
+render_style oriented_style(bool flip_x, bool flip_y, bool swap_axes) {
     render_style style;
     style.flip_x = flip_x;
     style.flip_y = flip_y;
@@ -59,7 +59,7 @@ TEST(RectsToVertices, TextureCornersForEveryOrientation) {
     const int us[2] = {1 << 16, 5 << 16}, vs[2] = {2 << 16, 8 * 65536 + 16384};
     for (const corner_case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.flip_x << k.flip_y << k.swap_axes);
-        const vertex_quad q = rects_to_vertices(dst, src, oriented(k.flip_x, k.flip_y, k.swap_axes));
+        const vertex_quad q = rects_to_vertices(dst, src, oriented_style(k.flip_x, k.flip_y, k.swap_axes));
         const int xs[4] = {10 << 16, 30 * 65536 + 32768, 30 * 65536 + 32768, 10 << 16};
         const int ys[4] = {20 << 16, 20 << 16, 60 << 16, 60 << 16};
         for (int i = 0; i < 4; ++i) {
@@ -80,7 +80,7 @@ TEST(RectsToVertices, CoordinatesAreTruncatedTowardZero) {
 TEST(RectsToVertices, SamplesLikeTheTransformedCopy) {
     const multi_array<unsigned, 2> source = pixel_array(2, 3, {1, 2, 3, 4, 5, 6});
     for (int flags = 0; flags < 8; ++flags) {
-        const render_style style = oriented(flags & 1, flags & 2, flags & 4);
+        const render_style style = oriented_style(flags & 1, flags & 2, flags & 4);
         SCOPED_TRACE(flags);
         bitmap_transformation_key key;
         key.flip_x = style.flip_x;

@@ -11,7 +11,7 @@ namespace {
 
 using testing_support::pixel_array;
 
-bitmap_transformation_key oriented(bool flip_x, bool flip_y, bool swap_axes) {
+bitmap_transformation_key oriented_key(bool flip_x, bool flip_y, bool swap_axes) {
     bitmap_transformation_key key;
     key.flip_x = flip_x;
     key.flip_y = flip_y;
@@ -64,7 +64,7 @@ TEST(TransformBitmap, OrientationMatchesDrawingWithTheStyle) {
     for (const orientation_case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.flip_x << k.flip_y << k.swap_axes);
         const multi_array<unsigned, 2> result = transform_bitmap(pixel_array(2, 3, {1, 2, 3, 4, 5, 6}),
-                                                                 oriented(k.flip_x, k.flip_y, k.swap_axes));
+                                                                 oriented_key(k.flip_x, k.flip_y, k.swap_axes));
         EXPECT_EQ(result.bounds(), make_box(0, 0, k.width, k.height));
         EXPECT_EQ(result.elements(), k.expected);
     }
@@ -115,7 +115,7 @@ TEST(TransformBitmap, ColourTransformThenAlpha) {
 }
 
 TEST(TransformBitmap, EmptyArraysStayEmpty) {
-    bitmap_transformation_key key = oriented(true, true, true);
+    bitmap_transformation_key key = oriented_key(true, true, true);
     key.alpha = 3;
     const multi_array<unsigned, 2> flat(vector<int, 2>(5, 0));
     const multi_array<unsigned, 2> result = transform_bitmap(flat, key);

@@ -67,7 +67,7 @@ int key_on_scancode(int scancode) {
     return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
 }
 
-// SDL names only its own buttons; any other number is written as the number.
+// SDL names only its own buttons; any other decimal is written as the decimal.
 std::string controller_button_name(int button) {
     const char* name = nullptr;
     if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX)
@@ -75,7 +75,7 @@ std::string controller_button_name(int button) {
     return name != nullptr ? std::string(name) : std::to_string(button);
 }
 
-std::string number(int value) {
+std::string decimal(int value) {
     return std::to_string(value);
 }
 
@@ -89,11 +89,11 @@ const char* axis_half(int detail) {
 }
 
 std::string joystick_prefix(int device) {
-    return "joy" + number(device);
+    return "joy" + decimal(device);
 }
 
 std::string joystick_phrase(int device, const char* part, int index) {
-    return "joystick " + number(device) + " " + part + " " + number(index);
+    return "joystick " + decimal(device) + " " + part + " " + decimal(index);
 }
 
 constexpr int mouse_button_count = 32;
@@ -156,19 +156,19 @@ std::string raw_input_channel::to_string() const {
     case raw_key:
         return std::string(raw_key_prefix) + get_scancode_name(index_).str();
     case mouse_button:
-        return "mouse.b" + number(index_);
+        return "mouse.b" + decimal(index_);
     case joystick_button:
-        return joystick_prefix(device_) + ".b" + number(index_);
+        return joystick_prefix(device_) + ".b" + decimal(index_);
     case joystick_hat:
-        return joystick_prefix(device_) + ".h" + number(index_) + "." + number(detail_);
+        return joystick_prefix(device_) + ".h" + decimal(index_) + "." + decimal(detail_);
     case joystick_axis_digital:
-        return joystick_prefix(device_) + ".a" + number(index_) + axis_sign(detail_);
+        return joystick_prefix(device_) + ".a" + decimal(index_) + axis_sign(detail_);
     case controller_button:
-        return "controller" + number(device_) + ".b." + controller_button_name(index_);
+        return "controller" + decimal(device_) + ".b." + controller_button_name(index_);
     case joystick_axis_stepped:
-        return joystick_prefix(device_) + ".a" + number(index_) + axis_sign(detail_) + "s";
+        return joystick_prefix(device_) + ".a" + decimal(index_) + axis_sign(detail_) + "s";
     case joystick_axis_range:
-        return joystick_prefix(device_) + ".a" + number(index_);
+        return joystick_prefix(device_) + ".a" + decimal(index_);
     default:
         return std::string();
     }
@@ -187,7 +187,7 @@ std::string raw_input_channel::to_presentation_string(presentation_style style) 
             return "middle mouse";
         if (index_ == 3)
             return "right mouse";
-        return "mouse button " + number(index_);
+        return "mouse button " + decimal(index_);
     case joystick_button:
         return joystick_phrase(device_, "button", index_);
     case joystick_hat:
@@ -195,7 +195,7 @@ std::string raw_input_channel::to_presentation_string(presentation_style style) 
     case joystick_axis_digital:
         return joystick_phrase(device_, "axis", index_) + " " + axis_half(detail_);
     case controller_button:
-        return "controller " + number(device_) + " " + controller_button_name(index_);
+        return "controller " + decimal(device_) + " " + controller_button_name(index_);
     case joystick_axis_stepped:
         return joystick_phrase(device_, "axis", index_) + " " + axis_half(detail_) + " (stepped)";
     case joystick_axis_range:

@@ -52,9 +52,7 @@ bool is_vertical(int direction) {
     return direction == 0 || direction == 4;
 }
 
-int pixel_of(std::int32_t units) {
-    return int(geometry::floor_div(units, 8));
-}
+using geometry::pixel_of;
 
 } // namespace
 

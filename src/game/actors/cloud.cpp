@@ -17,9 +17,7 @@ using i64 = geometry::i64;
 
 constexpr int gas_damage = 2;
 
-i64 pixel_of(std::int32_t units) {
-    return geometry::floor_div(units, 8);
-}
+using geometry::pixel_of;
 
 } // namespace
 

@@ -12,7 +12,7 @@ namespace {
 
 const serializable_class<Corpse> corpse_class("corpse");
 
-constexpr int max_fall_speed = 40;
+constexpr int corpse_max_fall_speed = 40;
 constexpr int max_rise_speed = -8;
 
 int toward_zero(int speed) {
@@ -39,7 +39,7 @@ void Corpse::update() {
     if (is_underwater()) {
         if (game::get_frame() % 2 != 0 && dy > max_rise_speed)
             --dy;
-    } else if (dy < max_fall_speed) {
+    } else if (dy < corpse_max_fall_speed) {
         dy += 4;
     }
     if (dy != 0)

@@ -27,9 +27,7 @@ constexpr int spread_age = 12;
 constexpr int slowing_height = 65;
 constexpr int burn_damage = 10;
 
-int pixel_of(std::int32_t units) {
-    return int(geometry::floor_div(units, 8));
-}
+using geometry::pixel_of;
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace {
 
 const serializable_class<InventoryObject> inventory_object_class("inventory_object");
 
-constexpr int max_fall_speed = 64;
+constexpr int item_max_fall_speed = 64;
 // A landing this slow or slower ends the sliding too.
 constexpr int last_sliding_bounce = 7;
 
@@ -44,7 +44,7 @@ void InventoryObject::save(serializer& s) const {
 void InventoryObject::update() {
     if (subpixel_move_dir(2, 2 * dx) == 0)
         dx = 0;
-    if (dy < max_fall_speed)
+    if (dy < item_max_fall_speed)
         ++dy;
     if (dy != 0)
         move_vertically();

@@ -15,7 +15,7 @@ namespace corvane::tessera {
 
 namespace {
 
-const char* const file_name = "items.txt";
+const char* const items_file = "items.txt";
 
 struct position_word {
     const char* word;
@@ -37,14 +37,14 @@ const Compiler& item_compiler() {
 
 } // namespace
 
-item_data::item_data() : item_data(data_files.read(file_name), item_compiler()) {}
+item_data::item_data() : item_data(data_files.read(items_file), item_compiler()) {}
 
 item_data::item_data(const std::string& text, const Compiler& compiler) { read(text, compiler); }
 
 void item_data::read(const std::string& text, const Compiler& compiler) {
     const data_file_reader reader("item", "Duplicate item name",
                                   [this](const std::string& name) { return names.count(name) != 0; });
-    reader.read(text, file_name, [this, &compiler](const std::string& name, token_scanner& block) {
+    reader.read(text, items_file, [this, &compiler](const std::string& name, token_scanner& block) {
         item_info item;
         item.name = name;
         data_file_reader::read_properties(block, [&](const std::string& key, token_scanner& line) {

@@ -17,7 +17,7 @@ const serializable_class<Missile> missile_class("missile");
 constexpr int last_version_with_type_index = 13;
 constexpr int last_version_without_alignment = 10;
 
-constexpr int max_fall_speed = 40;
+constexpr int missile_max_fall_speed = 40;
 constexpr int max_rise_speed = -8;
 
 namespace draw_bits {
@@ -85,7 +85,7 @@ void Missile::apply_gravity() {
     if (info().has(missile_info::floats) && is_underwater()) {
         if (game::get_frame() % 2 != 0 && dy > max_rise_speed)
             --dy;
-    } else if (dy < max_fall_speed) {
+    } else if (dy < missile_max_fall_speed) {
         ++dy;
     }
 }

@@ -13,8 +13,7 @@ namespace corvane::tessera {
 
 namespace {
 
-const char* const file_name = "missiles.txt";
-constexpr int physical = 3;
+const char* const missiles_file = "missiles.txt";
 
 struct flag_word {
     const char* key;
@@ -30,14 +29,14 @@ constexpr flag_word flag_words[] = {
 
 } // namespace
 
-missile_data::missile_data() : missile_data(data_files.read(file_name)) {}
+missile_data::missile_data() : missile_data(data_files.read(missiles_file)) {}
 
 missile_data::missile_data(const std::string& text) { read(text); }
 
 void missile_data::read(const std::string& text) {
     const data_file_reader reader("missile", "Duplicate missile name",
                                   [this](const std::string& name) { return names.count(name) != 0; });
-    reader.read(text, file_name, [this](const std::string& name, token_scanner& block) {
+    reader.read(text, missiles_file, [this](const std::string& name, token_scanner& block) {
         missile_info info;
         info.name = name;
         data_file_reader::read_properties(
@@ -54,7 +53,7 @@ void missile_data::read_property(missile_info& info, const std::string& key, tok
         info.appearance = TileSequenceId(set, line.accept_int(), 0);
     } else if (key == "damage") {
         info.damage = line.accept_int();
-        info.damage_type = line.token_is(token::word) ? damage_name_to_num(line.accept_name()) : physical;
+        info.damage_type = line.token_is(token::word) ? damage_name_to_num(line.accept_name()) : damage_type::physical;
     } else if (key == "width") {
         info.width = line.accept_int();
     } else if (key == "height") {

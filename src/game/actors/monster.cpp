@@ -19,7 +19,7 @@ namespace {
 
 const serializable_class<Monster> monster_class("monster");
 
-constexpr int max_fall_speed = 64;
+constexpr int monster_max_fall_speed = 64;
 constexpr int drowning_after_steps = 31;
 constexpr int drowning_damage = 2;
 constexpr int periodic_steps = 8;
@@ -244,7 +244,7 @@ void Monster::handle_death() {
 }
 
 bool Monster::apply_gravity() {
-    if (dy < max_fall_speed) {
+    if (dy < monster_max_fall_speed) {
         const bool rising = dy < 0;
         ++dy;
         if (rising) {

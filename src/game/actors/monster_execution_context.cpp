@@ -18,9 +18,7 @@ int box_left(const creature& c) {
     return c.pixel_x() - c.get_x_offset();
 }
 
-int pixel_of(std::int32_t units) {
-    return int(geometry::floor_div(units, 8));
-}
+using geometry::pixel_of;
 
 bool faces_right(const entity& e) {
     const auto* c = dynamic_cast<const creature*>(&e);

@@ -1,4 +1,5 @@
 // The reader of monster files: the kind's base description and its nested state blocks.
+#include "game/actors/damage_types.h"
 #include "game/actors/monster_compiler.h"
 #include "game/actors/monster_desc.h"
 #include "game/script/lexer.h"
@@ -43,7 +44,6 @@ constexpr std::string_view event_words[monster_event::count] = {
     "update", "init", "death", "draw", "interact", "damage", "enter_state", "leave_state", "notify",
 };
 
-constexpr int physical = 3;
 constexpr int max_frame_numbers = 4;
 
 using state_ptr = boost::shared_ptr<MonsterStateDesc>;
@@ -258,7 +258,7 @@ void monster_file_reader::read_event() {
 void monster_file_reader::read_touch_damage() {
     MonsterStateDesc& desc = current();
     desc.touch_damage = tokens_.accept_int();
-    desc.touch_damage_type = tokens_.token_is(token::word) ? damage_name_to_num(tokens_.accept_name()) : physical;
+    desc.touch_damage_type = tokens_.token_is(token::word) ? damage_name_to_num(tokens_.accept_name()) : damage_type::physical;
 }
 
 // Unknown names are reported by the name lookup and add nothing.

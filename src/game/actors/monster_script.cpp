@@ -1,4 +1,5 @@
 // The attributes and methods monster scripts reach as bare names of self.
+#include "game/actors/damage_types.h"
 #include "game/actors/beam.h"
 #include "game/actors/fire_attack.h"
 #include "game/actors/inventory_object.h"
@@ -49,7 +50,6 @@ constexpr int emit_particle = 403;
 } // namespace names
 
 constexpr int full_volume = 255;
-constexpr int physical = 3;
 
 int arg(const value_vector& args, std::size_t i) {
     return args.at(i).to_int();
@@ -237,7 +237,7 @@ value Monster::melee_strike(const value_vector& args) const {
     if (!spans_overlap(left, left + w, player_left, player_left + player->get_width()) ||
         !spans_overlap(top, top + h, player_top, player_top + player->get_height()))
         return 0;
-    player->take_damage(damage, physical);
+    player->take_damage(damage, damage_type::physical);
     return 1;
 }
 

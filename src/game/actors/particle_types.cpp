@@ -9,7 +9,7 @@
 namespace corvane::tessera {
 
 namespace {
-const char* const file_name = "particles.txt";
+const char* const particles_file = "particles.txt";
 }
 
 void particle_type::compute_fade() {
@@ -18,14 +18,14 @@ void particle_type::compute_fade() {
     fade_start = frames - fade_frames;
 }
 
-particle_types::particle_types() : particle_types(data_files.read(file_name)) {}
+particle_types::particle_types() : particle_types(data_files.read(particles_file)) {}
 
 particle_types::particle_types(const std::string& text) { read(text); }
 
 void particle_types::read(const std::string& text) {
     const data_file_reader reader("particle", "Duplicate particle name",
                                   [this](const std::string& name) { return types.count(name) != 0; });
-    reader.read(text, file_name, [this](const std::string& name, token_scanner& block) {
+    reader.read(text, particles_file, [this](const std::string& name, token_scanner& block) {
         particle_type type;
         type.name = name;
         data_file_reader::read_properties(

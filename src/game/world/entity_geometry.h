@@ -72,6 +72,11 @@ inline i64 floor_div(i64 a, i64 b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// A position in 1/8 pixel as a whole pixel, rounding down.
+inline int pixel_of(std::int32_t units) {
+    return int(floor_div(units, 8));
+}
+
 // The cell's bounds byte as this mover sees it.
 int effective_bounds(const entity& mover, const TileMap& map, int col, int row);
 

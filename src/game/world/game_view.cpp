@@ -20,9 +20,7 @@ constexpr int cell_size = 32;
 constexpr int screen_width = 640;
 constexpr int screen_height = 480;
 
-int pixel_of(int subpixel) {
-    return int(geometry::floor_div(subpixel, 8));
-}
+using geometry::pixel_of;
 
 int cell_of(int pixel) {
     return int(geometry::floor_div(pixel, cell_size));

@@ -9,14 +9,13 @@
 namespace corvane::tessera {
 namespace {
 
-constexpr int max_name_length = 32;
 constexpr int field_offset = 18;
 constexpr unsigned int prompt_colour = 0xffffffff;
 
 } // namespace
 
 GetSaveNameInteraction::GetSaveNameInteraction(std::string* name)
-    : field_(max_name_length, *name, is_save_name_char, is_valid_save_name), name_(name),
+    : field_(int(max_save_name_length), *name, is_save_name_char, is_valid_save_name), name_(name),
       font_(get_font("VeraSeBd.ttf", 16)) {}
 
 void GetSaveNameInteraction::draw(int x, int y) const {

@@ -20,7 +20,6 @@ namespace bfs = boost::filesystem;
 
 const std::string save_suffix = ".ilseas_quest_savegame";
 const std::string backup_suffix = ".bak";
-constexpr std::size_t max_name_length = 32;
 constexpr std::size_t length_bytes = 4;
 
 bool is_ascii_alnum(char c) {
@@ -82,7 +81,7 @@ bool is_save_name_char(char c) {
 }
 
 bool is_valid_save_name(const std::string& name) {
-    return !name.empty() && name.size() <= max_name_length && is_ascii_alnum(name.front()) &&
+    return !name.empty() && name.size() <= max_save_name_length && is_ascii_alnum(name.front()) &&
            std::all_of(name.begin(), name.end(), is_save_name_char);
 }
 

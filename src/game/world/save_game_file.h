@@ -2,6 +2,7 @@
 
 #include "util/fs/synced_file.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ namespace corvane::tessera {
 // that a crash at any moment leaves a loadable save: the new stream goes to "<file>.new"
 // first, the save keeps a second name as "<file>.bak", and one rename puts the new file
 // in place.
+
+inline constexpr std::size_t max_save_name_length = 32;
 
 // 1 to 32 bytes; a letter or digit first, then letters, digits, spaces, apostrophes,
 // hyphens and full stops.

@@ -15,8 +15,8 @@ namespace corvane::tessera {
 
 namespace {
 
-constexpr long long screen_width = 640 * 256;
-constexpr long long screen_height = 480 * 256;
+constexpr long long screen_width_units = 640 * 256;
+constexpr long long screen_height_units = 480 * 256;
 
 std::string file_of(const std::string& name) {
     return "maps/" + name + ".tessera_map";
@@ -130,9 +130,9 @@ void TileMap::draw_subpixel(int x, int y, int frame, int pass) const {
     if (name == "rain_layer" || name == "inv_rain_layer")
         style |= tile_flags::quarter_opacity;
     int row = int(my / th);
-    for (long long sy = -(my % th); sy < screen_height; sy += th) {
+    for (long long sy = -(my % th); sy < screen_height_units; sy += th) {
         int column = int(mx / tw);
-        for (long long sx = -(mx % tw); sx < screen_width; sx += tw) {
+        for (long long sx = -(mx % tw); sx < screen_width_units; sx += tw) {
             draw_cell(cells[std::size_t(column) + std::size_t(row) * std::size_t(width)], sx, sy, frame, pass, style);
             column = (column + 1) % width;
         }

@@ -18,9 +18,9 @@ const char bitmap_magic[] = "Lanthorn bitmap";
 constexpr int magic_length = sizeof bitmap_magic - 1;
 constexpr unsigned int max_width = 0x1FFFF;
 constexpr unsigned int max_height = 0x1FFFF;
-const char truncated[] = "Truncated lanthorn bitmap.";
+const char truncated_bitmap[] = "Truncated lanthorn bitmap.";
 
-void read_magic(const bin_istream& in) {
+void read_bitmap_magic(const bin_istream& in) {
     char magic[magic_length];
     for (char& c : magic)
         load(in.stream(), c);
@@ -32,16 +32,16 @@ void read_magic(const bin_istream& in) {
         in.fail("Not a lanthorn bitmap.");
 }
 
-vector<int, 2> read_size(const bin_istream& in) {
+vector<int, 2> read_bitmap_size(const bin_istream& in) {
     unsigned int version;
     load(in.stream(), version);
-    check_read(in, truncated);
+    check_read(in, truncated_bitmap);
     if (version != 0)
         in.fail("Unsupported bitmap version.");
     int width, height;
     load(in.stream(), width);
     load(in.stream(), height);
-    check_read(in, truncated);
+    check_read(in, truncated_bitmap);
     if (static_cast<unsigned int>(width) > max_width || static_cast<unsigned int>(height) > max_height ||
         std::int64_t(width) * height > INT_MAX)
         in.fail("Unreasonably large bitmap.");
@@ -51,7 +51,7 @@ vector<int, 2> read_size(const bin_istream& in) {
 void read_pixels(const bin_istream& in, multi_array<unsigned int, 2>& image) {
     std::vector<unsigned char> row(4 * std::size_t(image.width()));
     for (int y = 0; y < image.height(); ++y) {
-        read_bytes(in, row.data(), std::int64_t(row.size()), truncated);
+        read_bytes(in, row.data(), std::int64_t(row.size()), truncated_bitmap);
         unsigned int* out = image.row(y);
         for (int x = 0; x < image.width(); ++x) {
             const unsigned char* b = &row[4 * std::size_t(x)];
@@ -78,9 +78,9 @@ std::string encode_bitmap(const multi_array<unsigned int, 2>& image) {
 multi_array<unsigned int, 2> decode_bitmap(const std::string& data) {
     std::istringstream stream(data);
     const bin_istream in(stream);
-    read_magic(in);
-    const vector<int, 2> size = read_size(in);
-    require_bytes(in, 4 * std::int64_t(size.x) * size.y, truncated);
+    read_bitmap_magic(in);
+    const vector<int, 2> size = read_bitmap_size(in);
+    require_bytes(in, 4 * std::int64_t(size.x) * size.y, truncated_bitmap);
     multi_array<unsigned int, 2> image(size);
     read_pixels(in, image);
     if (!at_end(in))

@@ -15,7 +15,7 @@ namespace corvane {
 
 namespace {
 
-const char truncated[] = "Truncated bmp file.";
+const char truncated_bmp[] = "Truncated bmp file.";
 constexpr std::uint32_t core_header_size = 12;
 constexpr std::uint32_t file_header_size = 14;
 constexpr std::int64_t max_palette_entries = 256;
@@ -96,7 +96,7 @@ void read_info_header(const bin_istream& in, bmp_header& h) {
         h.colors_used = read<std::uint32_t>(in);
         read<std::uint32_t>(in); // important colours
     }
-    check_read(in, truncated);
+    check_read(in, truncated_bmp);
 }
 
 void check_header(const bin_istream& in, const bmp_header& h) {
@@ -116,7 +116,7 @@ bmp_header read_header(const bin_istream& in) {
     read<std::uint32_t>(in); // reserved
     h.pixel_offset = read<std::uint32_t>(in);
     h.header_size = read<std::uint32_t>(in);
-    check_read(in, truncated);
+    check_read(in, truncated_bmp);
     read_info_header(in, h);
     check_header(in, h);
     return h;
@@ -136,7 +136,7 @@ bmp_masks read_masks(const bin_istream& in, const bmp_header& h) {
         const std::uint32_t red = read<std::uint32_t>(in);
         const std::uint32_t green = read<std::uint32_t>(in);
         const std::uint32_t blue = read<std::uint32_t>(in);
-        check_read(in, truncated);
+        check_read(in, truncated_bmp);
         const std::uint32_t outside = h.bits == 32 ? 0 : 0xFFFF0000u;
         if ((red | green | blue) & outside)
             in.fail("Invalid bmp color mask.");
@@ -152,7 +152,7 @@ std::vector<std::uint32_t> read_palette(const bin_istream& in, const bmp_header&
     count = std::min(count, max_palette_entries);
     const int entry_size = h.core() ? 3 : 4;
     std::vector<unsigned char> bytes(std::size_t(count * entry_size));
-    read_bytes(in, bytes.data(), std::int64_t(bytes.size()), truncated);
+    read_bytes(in, bytes.data(), std::int64_t(bytes.size()), truncated_bmp);
     std::vector<std::uint32_t> palette(static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const unsigned char* e = &bytes[i * entry_size];
@@ -171,7 +171,7 @@ void seek_pixels(const bin_istream& in, const bmp_header& h) {
         in.fail("Invalid bmp pixel data offset.");
     stream.seekg(h.pixel_offset);
     const std::int64_t needed = h.rows() == 0 ? 0 : h.row_stride() * (h.rows() - 1) + h.row_bytes();
-    require_bytes(in, needed, truncated);
+    require_bytes(in, needed, truncated_bmp);
 }
 
 std::uint32_t pixel_value(const bin_istream& in, const unsigned char* p, const bmp_header& h,
@@ -202,7 +202,7 @@ void read_rows(const bin_istream& in, const bmp_header& h, const bmp_masks& mask
         return;
     std::vector<unsigned char> row(static_cast<std::size_t>(row_bytes));
     for (int i = 0; i < h.rows(); ++i) {
-        read_bytes(in, row.data(), row_bytes, truncated);
+        read_bytes(in, row.data(), row_bytes, truncated_bmp);
         in.stream().ignore((4 - row_bytes % 4) % 4);
         unsigned int* out = image.row(h.height > 0 ? h.height - 1 - i : i);
         for (int x = 0; x < h.width; ++x)

@@ -14,9 +14,9 @@ namespace corvane {
 
 namespace {
 
-const char truncated[] = "Truncated c5p file.";
+const char truncated_c5p[] = "Truncated c5p file.";
 
-void read_magic(const bin_istream& in) {
+void read_c5p_magic(const bin_istream& in) {
     char magic[4];
     for (char& c : magic)
         load(in.stream(), c);
@@ -25,16 +25,16 @@ void read_magic(const bin_istream& in) {
     unsigned int a, b;
     load(in.stream(), a);
     load(in.stream(), b);
-    check_read(in, truncated);
+    check_read(in, truncated_c5p);
     if (a != 0 || b != 0)
         in.fail("Invalid c5p header.");
 }
 
-vector<int, 2> read_size(const bin_istream& in) {
+vector<int, 2> read_c5p_size(const bin_istream& in) {
     unsigned char b[4];
     for (unsigned char& c : b)
         load(in.stream(), c);
-    check_read(in, truncated);
+    check_read(in, truncated_c5p);
     const vector<int, 2> size(b[0] * 256 + b[1], b[2] * 256 + b[3]);
     if (std::int64_t(size.x) * size.y > INT_MAX)
         in.fail("Unreasonably large c5p image.");
@@ -54,13 +54,13 @@ unsigned int c5p_pixel(unsigned int word) {
 } // namespace
 
 multi_array<unsigned int, 2> decode_c5p(bin_istream& in) {
-    read_magic(in);
-    const vector<int, 2> size = read_size(in);
-    require_bytes(in, 2 * std::int64_t(size.x) * size.y, truncated);
+    read_c5p_magic(in);
+    const vector<int, 2> size = read_c5p_size(in);
+    require_bytes(in, 2 * std::int64_t(size.x) * size.y, truncated_c5p);
     multi_array<unsigned int, 2> image(size);
     std::vector<unsigned char> row(2 * std::size_t(size.x));
     for (int y = 0; y < size.y; ++y) {
-        read_bytes(in, row.data(), std::int64_t(row.size()), truncated);
+        read_bytes(in, row.data(), std::int64_t(row.size()), truncated_c5p);
         unsigned int* out = image.row(y);
         for (int x = 0; x < size.x; ++x)
             out[x] =

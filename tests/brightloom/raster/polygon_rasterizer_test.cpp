@@ -26,10 +26,10 @@ canvas copy_polygon(const outline& vs, int width, int height, int texture_width,
     return c;
 }
 
-// The rectangle (x0, y0)-(x1, y1) listed as the graphics layer lists a bitmap quad: top-left,
+// The rectangle (x0, y0)-(x1, y1) listed as the graphics layer lists a bitmap textured_quad: top-left,
 // top-right, bottom-right, bottom-left, with texture positions from the source box
 // (u0, v0)-(u1, v1).
-outline quad(double x0, double y0, double x1, double y1, double u0, double v0, double u1, double v1) {
+outline textured_quad(double x0, double y0, double x1, double y1, double u0, double v0, double u1, double v1) {
     return {vertex(x0, y0, u0, v0), vertex(x1, y0, u1, v0), vertex(x1, y1, u1, v1), vertex(x0, y1, u0, v1)};
 }
 
@@ -51,10 +51,10 @@ TEST(PolygonRasterizer, CoversThePixelsOfItsRows) {
         {"triangle",
          {vertex(0, 0), vertex(4, 0), vertex(0, 4)},
          rows({"###..", "##...", "#....", ".....", "....."})},
-        {"square", quad(0, 0, 4, 4, 0, 0, 0, 0), square},
-        {"square moved by 0.5", quad(0.5, 0.5, 4.5, 4.5, 0, 0, 0, 0), square},
-        {"square moved by 0.99", quad(0.99, 0.99, 4.99, 4.99, 0, 0, 0, 0), square},
-        {"within one row", quad(0, 0.1, 4, 0.9, 0, 0, 0, 0), nothing},
+        {"square", textured_quad(0, 0, 4, 4, 0, 0, 0, 0), square},
+        {"square moved by 0.5", textured_quad(0.5, 0.5, 4.5, 4.5, 0, 0, 0, 0), square},
+        {"square moved by 0.99", textured_quad(0.99, 0.99, 4.99, 4.99, 0, 0, 0, 0), square},
+        {"within one row", textured_quad(0, 0.1, 4, 0.9, 0, 0, 0, 0), nothing},
         {"all in one row", {vertex(0, 2), vertex(5, 2.5), vertex(3, 2.9), vertex(1, 2.2)}, nothing},
         {"one vertex", {vertex(1, 1)}, nothing},
         {"two vertices", {vertex(1, 1), vertex(4, 4)}, nothing},
@@ -85,7 +85,7 @@ TEST(PolygonRasterizer, FlooredEdgeStepsMoveEdgesLeft) {
 // The square (0, 0)-(4, 4) with texture positions u = s x and v = s y at its corners.
 TEST(PolygonRasterizer, SamplesAtPixelMiddles) {
     for (const int s : {1, 2}) {
-        const canvas c = copy_polygon(quad(0, 0, 4, 4, 0, 0, 4 * s, 4 * s), 4, 4, 8, 8);
+        const canvas c = copy_polygon(textured_quad(0, 0, 4, 4, 0, 0, 4 * s, 4 * s), 4, 4, 8, 8);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(c.color[std::size_t(y * 4 + x)],
@@ -95,10 +95,10 @@ TEST(PolygonRasterizer, SamplesAtPixelMiddles) {
 }
 
 TEST(PolygonRasterizer, BitmapQuadTakesItsSourceBox) {
-    const canvas c = copy_polygon(quad(10, 20, 13, 21, 2, 3, 5, 4), 16, 24, 6, 5);
+    const canvas c = copy_polygon(textured_quad(10, 20, 13, 21, 2, 3, 5, 4), 16, 24, 6, 5);
     EXPECT_EQ(c.row(20, 10, 3), (std::vector<unsigned int>{texel_id(2, 3), texel_id(3, 3), texel_id(4, 3)}));
     EXPECT_EQ(std::count(c.color.begin(), c.color.end(), canvas::background), 16 * 24 - 3);
-    const canvas flipped = copy_polygon(quad(10, 20, 13, 21, 5, 3, 2, 4), 16, 24, 6, 5);
+    const canvas flipped = copy_polygon(textured_quad(10, 20, 13, 21, 5, 3, 2, 4), 16, 24, 6, 5);
     EXPECT_EQ(flipped.row(20, 10, 3),
               (std::vector<unsigned int>{texel_id(4, 3), texel_id(3, 3), texel_id(2, 3)}));
 }
@@ -120,7 +120,7 @@ TEST(PolygonRasterizer, SpansStepByTruncatedSteps) {
         {"2 over 3 mirrored", 2, 0, 3, {1, 1, 0}},
     };
     for (const span_case& k : cases) {
-        const canvas c = copy_polygon(quad(0, 0, k.pixels, 1, k.u0, 0.5, k.u1, 0.5), k.pixels, 1, 4, 1);
+        const canvas c = copy_polygon(textured_quad(0, 0, k.pixels, 1, k.u0, 0.5, k.u1, 0.5), k.pixels, 1, 4, 1);
         std::vector<unsigned int> expected;
         for (const int column : k.columns)
             expected.push_back(texel_id(column, 0));
@@ -159,7 +159,7 @@ TEST(PolygonRasterizer, EmptySpansLeaveTheChainsGoing) {
 TEST(PolygonRasterizer, WindingAndStartVertexChangeNothing) {
     pixel_source rng(31);
     std::vector<outline> shapes = {
-        quad(0.5, 1, 6.25, 5.5, 0, 0, 7, 5),
+        textured_quad(0.5, 1, 6.25, 5.5, 0, 0, 7, 5),
         {vertex(1, 0.7, 0, 0), vertex(7, 0.2, 6, 1), vertex(4, 5.9, 3, 5)},
         {vertex(1, 1, 0, 0), vertex(6, 1, 7, 0), vertex(7, 5, 7, 5), vertex(0, 4, 0, 5)},
     };
@@ -214,7 +214,7 @@ TEST(PolygonRasterizer, NoColumnLeftOfTheBuffer) {
     }
 }
 
-// A quad drawn from the buffer it draws into reads each texel just before its pixel is
+// A textured_quad drawn from the buffer it draws into reads each texel just before its pixel is
 // written, whether the texels lie ahead of or behind the pixels, at scale 1 and 2.
 TEST(PolygonRasterizer, TexelsInTheDrawnBufferAreReadPixelByPixel) {
     pixel_source rng(33);
@@ -224,7 +224,7 @@ TEST(PolygonRasterizer, TexelsInTheDrawnBufferAreReadPixelByPixel) {
              {std::pair{1, 1}, std::pair{1, -1}, std::pair{2, 3}, std::pair{2, -5}}) {
             const int width = 24, height = 4;
             std::vector<unsigned int> buffer = premultiplied_pixels(rng, std::size_t(width * height));
-            const outline vs = quad(6 + shift, 1, 6 + shift + 8 * scale, 3, 6, 1, 14, 3);
+            const outline vs = textured_quad(6 + shift, 1, 6 + shift + 8 * scale, 3, 6, 1, 14, 3);
             const std::vector<unsigned int> expected =
                 drawn_onto_itself(buffer, width, entry_of(id), walk::polygon(vs, walk::everywhere));
             entry_of(id).textured_polygon(buffer.data(), nullptr, width, buffer.data(), buffer.data(), width,
@@ -259,7 +259,7 @@ TEST(PolygonRasterizer, EveryKernelMatchesTheWalkAndTheReference) {
 // Invisible untextured colours draw nothing in modes 0 and 6, and equal colours never read
 // the light buffer.
 TEST(PolygonRasterizer, UntexturedDispatch) {
-    const outline vs = quad(0, 0, 3, 2, 0, 0, 0, 0);
+    const outline vs = textured_quad(0, 0, 3, 2, 0, 0, 0, 0);
     for (const auto mode : {render_modes::normal, render_modes::set_light})
         for (const unsigned int lit : {0xFF000000u, 0xFF123456u}) {
             canvas c(3, 2, 0x00102030, 0x00405060);
@@ -293,7 +293,7 @@ TEST(PolygonRasterizer, EntryDrawsTheStyledCopies) {
             expected[d] =
                 entry_of(raster::variant::dual0_translucent).op(expected[d], c.light[d], 0, lit(x, y));
         }
-    const outline vs = quad(0, 0, 2, 2, 0, 0, 2, 2);
+    const outline vs = textured_quad(0, 0, 2, 2, 0, 0, 2, 2);
     rasterize_polygon(c.color.data(), c.light.data(), c.pitch, &b, style, vs.data(), 4);
     EXPECT_EQ(c.color, expected);
     EXPECT_EQ(b.transformed.size(), 1u);

@@ -13,7 +13,7 @@
 namespace corvane::tessera {
 namespace {
 
-boost::container::vector<token> lex_text(const std::string& text, const std::string& file = "f") {
+boost::container::vector<token> scan_text(const std::string& text, const std::string& file = "f") {
     boost::container::vector<token> tokens;
     lex(text, tokens, file);
     return tokens;
@@ -56,7 +56,7 @@ TEST(TokenScanner, AcceptInt) {
         {"- :", 0, "Parse error on SYMBOL (':') [File: 'f' Line: 1 Column: 3]: expected word"},
     };
     for (const auto& r : rows) {
-        const auto tokens = lex_text(r.text);
+        const auto tokens = scan_text(r.text);
         token_scanner s(tokens);
         if (!r.error) {
             EXPECT_EQ(s.accept_int(), r.result) << r.text;
@@ -68,14 +68,14 @@ TEST(TokenScanner, AcceptInt) {
 }
 
 TEST(TokenScanner, AFailedNumberLeavesTheCursorAfterItsWord) {
-    const auto tokens = lex_text("12ab next");
+    const auto tokens = scan_text("12ab next");
     token_scanner s(tokens);
     EXPECT_THROW(s.accept_int(), parse_error);
     EXPECT_EQ(s.accept_name(), "next");
 }
 
 TEST(TokenScanner, ErrorsNameTheTokenWithItsPlace) {
-    const auto tokens = lex_text("a\nb\nspeed:  = 3\n", "items/x.txt");
+    const auto tokens = scan_text("a\nb\nspeed:  = 3\n", "items/x.txt");
     token_scanner s(tokens);
     s.accept_name();
     s.accept_newline();
@@ -113,7 +113,7 @@ TEST(TokenScanner, ErrorsNameTheTokenWithItsPlace) {
 }
 
 TEST(TokenScanner, TheEndIsEofAndReadingItWarns) {
-    const auto tokens = lex_text("");
+    const auto tokens = scan_text("");
     token_scanner s(tokens);
     EXPECT_TRUE(s.at_end());
     corvane::test::expect_error<parse_error>([&] { s.accept_name(); },
@@ -127,7 +127,7 @@ TEST(TokenScanner, TheEndIsEofAndReadingItWarns) {
 }
 
 TEST(TokenScanner, AcceptBlockForms) {
-    const auto tokens = lex_text("a:\n    b = 1\n    c:\n        d\ne: f g\nh:\ni\n");
+    const auto tokens = scan_text("a:\n    b = 1\n    c:\n        d\ne: f g\nh:\ni\n");
     token_scanner s(tokens);
     s.accept_name();
     s.accept_symbol(":");
@@ -150,7 +150,7 @@ TEST(TokenScanner, AcceptBlockForms) {
 }
 
 TEST(TokenScanner, AcceptBlockErrorsAtTheEndOfARange) {
-    const auto tokens = lex_text("a:\n  b\nc: d\n");
+    const auto tokens = scan_text("a:\n  b\nc: d\n");
     // a : | > b | < c : d | EOF
     token_scanner open_block(&tokens[2], &tokens[5]);
     corvane::test::expect_error<parse_error>(
@@ -168,7 +168,7 @@ TEST(TokenScanner, AcceptBlockErrorsAtTheEndOfARange) {
 
 // Reads "name: block" entries as the data readers do, keeping the names that parsed.
 std::vector<std::string> read_entries(const std::string& text) {
-    const auto tokens = lex_text(text);
+    const auto tokens = scan_text(text);
     token_scanner s(tokens);
     std::vector<std::string> names;
     while (!s.at_end()) {

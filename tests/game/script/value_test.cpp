@@ -14,7 +14,7 @@
 namespace corvane::tessera {
 namespace {
 
-ptr<list_object> make_list(value_vector items = {}) {
+ptr<list_object> new_list(value_vector items = {}) {
     return ptr<list_object>(new list_object(std::move(items)));
 }
 
@@ -39,13 +39,13 @@ TEST(Value, StringEqualityIsNotSymmetric) {
     EXPECT_FALSE(value(5) == value("5"));
     EXPECT_TRUE(value("ab") == value("ab"));
     EXPECT_FALSE(value("ab") == value("abc"));
-    EXPECT_TRUE(value("[1, 2]") == value(make_list({1, 2})));
+    EXPECT_TRUE(value("[1, 2]") == value(new_list({1, 2})));
 }
 
 TEST(Value, ListsAreEqualOnlyToThemselves) {
-    const value a(make_list({1}));
+    const value a(new_list({1}));
     EXPECT_TRUE(a == a);
-    EXPECT_FALSE(a == value(make_list({1})));
+    EXPECT_FALSE(a == value(new_list({1})));
     EXPECT_FALSE(a == value(0));
 }
 
