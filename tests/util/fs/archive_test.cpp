@@ -44,11 +44,7 @@ private:
     std::map<std::string, std::string> files_;
 };
 
-std::string drain(std::streambuf* buf) {
-    std::ostringstream out;
-    out << buf;
-    return out.str();
-}
+using testing::drain;
 
 TEST(Archive, RefusesEveryWriteWithItsErrLineAndAnError) {
     struct row {

@@ -82,11 +82,7 @@ protected:
     }
 };
 
-std::string drain(std::streambuf* buf) {
-    std::ostringstream out;
-    out << buf;
-    return out.str();
-}
+using testing::drain;
 
 bool has_line_starting(const log_capture& log, log_level level, const std::string& start) {
     for (const auto& [l, text] : log.lines)
