@@ -20,6 +20,14 @@ vector<int, 2> surface_size(const SDL_Surface* s) {
     return s ? vector<int, 2>(s->w, s->h) : vector<int, 2>(0, 0);
 }
 
+// Left alone, SDL backs a window surface with an OpenGL renderer of its own where it can.
+// This driver is the one that runs when OpenGL does not, and starting a GL context (with
+// Mesa's software renderer, a shader compiler) took most of the game's start-up. The
+// player's own setting of the variable still wins.
+void keep_window_surface_in_software() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 } // namespace
 
 int sw_display_impl::reflection_phase = 0;
@@ -30,6 +38,7 @@ bool is_rgb888(const SDL_Surface& s) {
 }
 
 sw_display_impl::sw_display_impl(const display_settings& s) : display_impl(s) {
+    keep_window_surface_in_software();
     window = create_window(settings, 0);
     if (!window)
         BOOST_THROW_EXCEPTION(exception());
