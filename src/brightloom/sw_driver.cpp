@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace corvane::brightloom {
 
@@ -22,10 +23,13 @@ vector<int, 2> surface_size(const SDL_Surface* s) {
 
 // Left alone, SDL backs a window surface with an OpenGL renderer of its own where it can.
 // This driver is the one that runs when OpenGL does not, and starting a GL context (with
-// Mesa's software renderer, a shader compiler) took most of the game's start-up. The
-// player's own setting of the variable still wins.
+// Mesa's software renderer, a shader compiler) took most of the game's start-up. X shows
+// the surface itself (shared-memory images); other video drivers may have no way but the
+// renderer, so they are left to SDL. The player's own setting of the variable still wins.
 void keep_window_surface_in_software() {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const char* const video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 } // namespace
