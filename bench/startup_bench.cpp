@@ -11,9 +11,11 @@
 #include "support/game_process.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +27,20 @@ using corvane::test::game_process;
 // The title screen's first update is the second input step.
 const char skip_intro_then_quit[] = "1 down Escape\n1 up Escape\n2 quit\n";
 const char sound_off[] = "[audio]\neffects=off\nmusic=off\n";
+const char cpu_counter[] = "process_cpu_ms";
 
+// The processor time of the programs run so far (user and system), in milliseconds.
+double children_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Besides the wall time, the counter "process_cpu_ms": the launched program's own processor
+// time, steadier than the wall time on a busy machine (it leaves out SDL's sleeps).
 void launch(benchmark::State& state, const game_process& program, const std::vector<std::string>& args) {
+    const double cpu_before = children_cpu_ms();
     for (auto _ : state) {
         const game_process::outcome result = program.run(args);
         if (result.status != 0) {
@@ -34,6 +48,8 @@ void launch(benchmark::State& state, const game_process& program, const std::vec
             break;
         }
     }
+    state.counters[cpu_counter] =
+        benchmark::Counter(children_cpu_ms() - cpu_before, benchmark::Counter::kAvgIterations);
 }
 
 void minimal_sdl(benchmark::State& state, const std::vector<std::string>& args) {
@@ -68,16 +84,27 @@ BENCHMARK(game_launch_without_sound)->Apply(launches);
 
 class ratio_reporter : public median_reporter {
 public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        median_reporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto counter = run.counters.find(cpu_counter);
+            if (counter != run.counters.end() && (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median"))
+                cpu_ms[run.run_name.str()] = counter->second.value;
+        }
+    }
+
     void print_ratios() const {
         const auto game = launch_ms("game_launch");
         if (!game)
             return;
-        std::printf("\nMedian launch to exit, ms\n");
+        std::printf("\nMedian launch to exit, ms (wall, the program's processor time; ratios likewise)\n");
         for (const char* name : {"minimal_sdl_launch", "minimal_sdl_launch_plain_surface",
                                  "minimal_sdl_launch_plain_surface_and_sound", "game_launch",
                                  "game_launch_without_sound"})
-            if (const auto ms = launch_ms(name))
-                std::printf("  %-44s %6.0f\n", name, *ms);
+            if (const auto ms = launch_ms(name)) {
+                const auto cpu = cpu_ms.find(std::string(name) + run_suffix);
+                std::printf("  %-44s %6.0f %6.0f\n", name, *ms, cpu == cpu_ms.end() ? 0.0 : cpu->second);
+            }
         std::printf("game launch / 300 ms budget: %.2f\n", *game / 300);
         print_ratio("game launch / minimal SDL program", "game_launch", "minimal_sdl_launch");
         print_ratio("game launch / SDL with plain surface and sound", "game_launch",
@@ -87,19 +114,26 @@ public:
     }
 
 private:
+    static constexpr const char* run_suffix = "/iterations:10/repeats:5/real_time";
+
     std::optional<double> launch_ms(const std::string& name) const {
-        const auto times = find(name + "/iterations:10/repeats:5/real_time");
+        const auto times = find(name + run_suffix);
         if (!times)
             return std::nullopt;
         return times->real_ns / 1e6;
     }
 
+    // Wall time, then processor time.
     void print_ratio(const char* label, const std::string& ours, const std::string& reference) const {
         const auto a = launch_ms(ours);
         const auto b = launch_ms(reference);
-        if (a && b)
-            std::printf("%s: %.2f\n", label, *a / *b);
+        const auto a_cpu = cpu_ms.find(ours + run_suffix);
+        const auto b_cpu = cpu_ms.find(reference + run_suffix);
+        if (a && b && a_cpu != cpu_ms.end() && b_cpu != cpu_ms.end())
+            std::printf("%s: %.2f %.2f\n", label, *a / *b, a_cpu->second / b_cpu->second);
     }
+
+    std::map<std::string, double> cpu_ms;
 };
 
 } // namespace
