@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace corvane::brightloom {
 
@@ -18,6 +19,17 @@ constexpr int reflection_run = 32;
 
 vector<int, 2> surface_size(const SDL_Surface* s) {
     return s ? vector<int, 2>(s->w, s->h) : vector<int, 2>(0, 0);
+}
+
+// Left alone, SDL backs a window surface with an OpenGL renderer of its own where it can.
+// This driver is the one that runs when OpenGL does not, and starting a GL context (with
+// Mesa's software renderer, a shader compiler) took most of the game's start-up. X shows
+// the surface itself (shared-memory images); other video drivers may have no way but the
+// renderer, so they are left to SDL. The player's own setting of the variable still wins.
+void keep_window_surface_in_software() {
+    const char* const video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 } // namespace
@@ -30,6 +42,7 @@ bool is_rgb888(const SDL_Surface& s) {
 }
 
 sw_display_impl::sw_display_impl(const display_settings& s) : display_impl(s) {
+    keep_window_surface_in_software();
     window = create_window(settings, 0);
     if (!window)
         BOOST_THROW_EXCEPTION(exception());
