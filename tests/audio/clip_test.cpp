@@ -25,7 +25,7 @@ namespace corvane::audio {
 namespace {
 
 using corvane::test::log_capture;
-using corvane::test::fixture;
+using test::fixture;
 
 std::string description(const error& e) {
     const std::string* text = boost::get_error_info<error_description_info>(e);
@@ -175,7 +175,7 @@ TEST(AudioModule, CannotBeDecodedIntoASample) {
 
 TEST(AudioSample, ReadsInChunksThenEndsAndReplaysAfterSeek) {
     const sample s(
-        new corvane::test::scripted_source(40000, [](std::uint64_t i) { return static_cast<short>(i * 7); }));
+        new test::scripted_source(40000, [](std::uint64_t i) { return static_cast<short>(i * 7); }));
     const std::unique_ptr<source> src(s.generate_source());
     std::vector<std::uint64_t> counts;
     std::vector<short> buffer(16384);
@@ -193,7 +193,7 @@ TEST(AudioSample, ReadsInChunksThenEndsAndReplaysAfterSeek) {
 
 TEST(AudioSample, KeepsWhatASourceGivesNotWhatItClaims) {
     // Claims a day of sound but holds a hundred samples.
-    class lying_source : public corvane::test::scripted_source {
+    class lying_source : public test::scripted_source {
     public:
         lying_source() : scripted_source(100, [](std::uint64_t) { return short{1}; }) {}
         std::uint64_t length() const override { return 48000ull * 2 * 86400; }
@@ -210,7 +210,7 @@ TEST(AudioSample, EmptyInputsGiveEmptyClips) {
 
 TEST(AudioSample, EndlessSourcesAreRefusedAndDeleted) {
     bool destroyed = false;
-    EXPECT_THROW(sample(new corvane::test::scripted_source(
+    EXPECT_THROW(sample(new test::scripted_source(
                      source::endless, [](std::uint64_t) { return short{0}; }, &destroyed)),
                  data_error);
     EXPECT_TRUE(destroyed);

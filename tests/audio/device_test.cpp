@@ -18,8 +18,8 @@ namespace corvane::audio {
 namespace {
 
 using corvane::test::log_capture;
-using corvane::test::constant_source;
-using corvane::test::sdl_audio;
+using test::constant_source;
+using test::sdl_audio;
 
 bool logged_containing(const log_capture& log, log_level level, const std::string& text) {
     for (const auto& [l, t] : log.lines)
@@ -120,7 +120,7 @@ TEST_F(AudioDeviceOpen, AClipPlayedTwiceGivesTwoStreamsAndOutlivesThem) {
 TEST_F(AudioDeviceOpen, ParametersThatThrowDestroyTheSource) {
     static bool destroyed;
     destroyed = false;
-    class refusing_source : public corvane::test::scripted_source {
+    class refusing_source : public test::scripted_source {
     public:
         refusing_source()
             : scripted_source(

@@ -26,7 +26,7 @@
 namespace corvane::audio {
 namespace {
 
-using corvane::test::sdl_audio;
+using test::sdl_audio;
 
 class AudioEndToEnd : public ::testing::Test, public corvane::test::temp_folder {
 protected:
@@ -88,7 +88,7 @@ TEST_F(AudioEndToEnd, AKnownSampleAppearsExactlyAtItsGains) {
     const auto value = [](std::uint64_t i) {
         return static_cast<short>(static_cast<int>(i * 7919 % 40001) - 20000);
     };
-    const sample s(new corvane::test::scripted_source(30000, value));
+    const sample s(new test::scripted_source(30000, value));
     const std::vector<short> recording = record_to_end(s.generate_source(), 256, 128);
     std::vector<short> expected(30000);
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -103,7 +103,7 @@ TEST_F(AudioEndToEnd, AKnownSampleAppearsExactlyAtItsGains) {
 }
 
 TEST_F(AudioEndToEnd, AnOpusFileEqualsOpusfilesOwnDecode) {
-    const std::string bytes = corvane::test::fixture("tone_1s.opus");
+    const std::string bytes = test::fixture("tone_1s.opus");
     int result = 0;
     OggOpusFile* const file =
         op_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &result);

@@ -74,9 +74,9 @@ template <typename F> long allocations_of(F f) {
 }
 
 TEST(IsongSourceAllocation, SteadyReadsAllocateNothing) {
-    const auto song = corvane::test::start_song(
+    const auto song = test::start_song(
         "play 'long'; play 'x_%s' if p; wait 100000; jump far; :far: wait 100000;",
-        {{qstring("long"), corvane::test::ramp_clip(400000)}, {qstring("x_"), corvane::test::constant_clip(3, 400000)}});
+        {{qstring("long"), test::ramp_clip(400000)}, {qstring("x_"), test::constant_clip(3, 400000)}});
     std::vector<short> buffer(4096);
     song->read(buffer.data(), buffer.size());
     song->set_parameter("p", 1);

@@ -15,14 +15,14 @@ namespace {
 // Through a real output: the stream's setters reach the song while the audio thread plays
 // it, and the events it raises come back through the stream.
 TEST(IsongDevice, ParametersGoInAndEventsComeOut) {
-    const corvane::test::sdl_audio audio("dummy");
+    const test::sdl_audio audio("dummy");
     // Every stream operation logs its locking at dbg.
     const corvane::test::log_capture quiet;
     device d;
     d.open(device_settings{});
     ASSERT_TRUE(d.backend);
     const stream_ptr s = d.play(
-        clip_ptr(corvane::test::song_of(":top: event tick if go; event calm if variant:calm; wait 480; jump top;")));
+        clip_ptr(test::song_of(":top: event tick if go; event calm if variant:calm; wait 480; jump top;")));
     ASSERT_TRUE(s);
     s->set_parameter("go", 1);
     s->set_parameter("variant", qstring("calm"));

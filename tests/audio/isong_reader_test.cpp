@@ -22,7 +22,7 @@ namespace corvane::audio {
 namespace {
 
 using corvane::test::log_capture;
-using corvane::test::song_of;
+using test::song_of;
 
 std::string describe(const isong_condition& c) {
     switch (c.kind) {
@@ -96,7 +96,7 @@ TEST(IsongReader, GathersEachPlayNameOnce) {
 }
 
 TEST(IsongReader, AnAliasSharesTheOthersClipOrLeavesEmptyEntries) {
-    const clip_ptr a = corvane::test::constant_clip(1, 4);
+    const clip_ptr a = test::constant_clip(1, 4);
     const isong_ptr song = song_of("alias b = a; alias c = nothing;", {{qstring("a"), a}});
     EXPECT_EQ(song->clips.at("b"), a);
     EXPECT_EQ(song->clips.at("a"), a);
@@ -221,7 +221,7 @@ protected:
 };
 
 TEST_F(IsongFolder, EveryOpusFileIsAClipByItsNameKeptUndecoded) {
-    const std::string tone = corvane::test::fixture("tone_250ms.opus");
+    const std::string tone = test::fixture("tone_250ms.opus");
     put("a.opus", tone);
     put("notes.txt", "not a clip");
     put("isong.txt", "alias b = a;\nplay 'a';\n");
@@ -238,7 +238,7 @@ TEST_F(IsongFolder, EveryOpusFileIsAClipByItsNameKeptUndecoded) {
 
 // A folder never lists its dot files, but an archive read as a folder holds any name.
 TEST_F(IsongFolder, AFileNamedJustOpusIsTheClipWithTheEmptyName) {
-    const std::string tone = corvane::test::fixture("tone_250ms.opus");
+    const std::string tone = test::fixture("tone_250ms.opus");
     put("song.res", tools::write_res_archive({{"isong.txt", "play '';", false}, {".opus", tone, false}},
                                              tools::res_write_options{})
                         .bytes);
@@ -251,13 +251,13 @@ TEST_F(IsongFolder, AFileNamedJustOpusIsTheClipWithTheEmptyName) {
 
 // The song plays its Opus clip as opusfile decodes it.
 TEST_F(IsongFolder, PlaysOpusClipsAsOpusfileDecodesThem) {
-    const std::string tone = corvane::test::fixture("tone_250ms.opus");
+    const std::string tone = test::fixture("tone_250ms.opus");
     put("tone.opus", tone);
     put("isong.txt", "play 'tone'; wait 6000; play 'tone';");
     const std::unique_ptr<source> song(load_isong(folder_path())->start());
     std::vector<short> ours(36000);
     ASSERT_EQ(song->read(ours.data(), ours.size()), ours.size());
-    const std::vector<short> theirs = corvane::test::opusfile_decode(tone);
+    const std::vector<short> theirs = test::opusfile_decode(tone);
     ASSERT_EQ(theirs.size(), 24000u);
     for (std::size_t i = 0; i < ours.size(); ++i) {
         const int first = i < theirs.size() ? theirs[i] : 0;
@@ -279,7 +279,7 @@ TEST_F(IsongFolder, PositionsNameTheScriptFile) {
 }
 
 TEST_F(IsongFolder, AMissingScriptIsFileNotFound) {
-    put("a.opus", corvane::test::fixture("tone_250ms.opus"));
+    put("a.opus", test::fixture("tone_250ms.opus"));
     EXPECT_THROW(load_isong(folder_path()), file_not_found);
 }
 

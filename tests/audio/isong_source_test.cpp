@@ -13,11 +13,11 @@ namespace corvane::audio {
 namespace {
 
 using corvane::test::log_capture;
-using corvane::test::constant_clip;
-using corvane::test::ramp_clip;
-using corvane::test::ramp_value;
-using corvane::test::read_samples;
-using corvane::test::start_song;
+using test::constant_clip;
+using test::ramp_clip;
+using test::ramp_value;
+using test::read_samples;
+using test::start_song;
 
 // A sample at a fade level, as the song adds it.
 int at_level(int sample, std::int64_t level) {
@@ -84,7 +84,7 @@ TEST(IsongSource, AVariantChangeCrossFadesFromWhereTheOldClipStood) {
     const crossfade_case cases[] = {
         {constant_clip(1000, 200000), constant_clip(2000, 200000), [](std::uint64_t) { return short{1000}; },
          [](std::uint64_t) { return short{2000}; }},
-        {ramp_clip(200000), corvane::test::known_clip(200000, [](std::uint64_t i) { return short(-ramp_value(i)); }),
+        {ramp_clip(200000), test::known_clip(200000, [](std::uint64_t i) { return short(-ramp_value(i)); }),
          ramp_value, [](std::uint64_t i) { return short(-ramp_value(i)); }},
     };
     for (const crossfade_case& c : cases) {
@@ -248,7 +248,7 @@ public:
     source* start() const override {
         if (at_start_)
             throw std::runtime_error("clip broke");
-        auto* const s = corvane::test::constant_source(9, 1000);
+        auto* const s = test::constant_source(9, 1000);
         s->throw_on_read = true;
         return s;
     }

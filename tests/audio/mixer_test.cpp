@@ -11,9 +11,9 @@
 namespace corvane::audio {
 namespace {
 
-using corvane::test::constant_source;
-using corvane::test::counting_stream;
-using corvane::test::scripted_source;
+using test::constant_source;
+using test::counting_stream;
+using test::scripted_source;
 
 // A playing stream over the source at the gains.
 stream_ptr playing(source* s, int left = 256, int right = 256, bool loop = false) {

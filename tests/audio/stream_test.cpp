@@ -8,8 +8,8 @@
 namespace corvane::audio {
 namespace {
 
-using corvane::test::counting_stream;
-using corvane::test::scripted_source;
+using test::counting_stream;
+using test::scripted_source;
 
 // Remembers the parameters it was handed.
 class parameter_source : public scripted_source {
@@ -23,7 +23,7 @@ public:
 };
 
 TEST(AudioStream, IsBornPausedAtUnityGain) {
-    const stream_ptr s(new counting_stream(corvane::test::constant_source(1, 4)));
+    const stream_ptr s(new counting_stream(test::constant_source(1, 4)));
     EXPECT_TRUE(s->is_paused());
     EXPECT_FALSE(s->is_stopped());
     EXPECT_FALSE(s->is_playing());
@@ -32,7 +32,7 @@ TEST(AudioStream, IsBornPausedAtUnityGain) {
 }
 
 TEST(AudioStream, StopEndsItForGood) {
-    const stream_ptr s(new counting_stream(corvane::test::constant_source(1, 4)));
+    const stream_ptr s(new counting_stream(test::constant_source(1, 4)));
     s->unpause();
     s->stop();
     EXPECT_TRUE(s->is_paused());
@@ -95,7 +95,7 @@ TEST(AudioStream, UnlocksWhenTheSourceThrows) {
 }
 
 TEST(AudioStream, EventsAreReadOnce) {
-    auto* const src = corvane::test::constant_source(0, 8);
+    auto* const src = test::constant_source(0, 8);
     const stream_ptr s(new counting_stream(src));
     src->raise("beat");
     src->raise("end");
@@ -108,14 +108,14 @@ TEST(AudioStream, EventsAreReadOnce) {
 
 TEST(AudioStream, DestroyingItDestroysTheSource) {
     bool destroyed = false;
-    stream_ptr s(new counting_stream(corvane::test::constant_source(0, 8, &destroyed)));
+    stream_ptr s(new counting_stream(test::constant_source(0, 8, &destroyed)));
     EXPECT_FALSE(destroyed);
     s.reset();
     EXPECT_TRUE(destroyed);
 }
 
 TEST(AudioStream, GetPosReportsTheSourcePosition) {
-    auto* const src = corvane::test::constant_source(0, 8);
+    auto* const src = test::constant_source(0, 8);
     const stream_ptr s(new counting_stream(src));
     src->seek(6);
     EXPECT_EQ(s->get_pos(), 6u);

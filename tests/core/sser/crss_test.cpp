@@ -13,10 +13,10 @@
 namespace corvane::sser {
 namespace {
 
-using corvane::test::bytes;
-using corvane::test::crss_bytes;
-using corvane::test::hex;
-using corvane::test::message_of;
+using test::bytes;
+using test::crss_bytes;
+using test::hex;
+using test::message_of;
 
 // The bytes after the signature.
 std::string body(const crss_encoder& e) {
@@ -260,7 +260,7 @@ TEST(crss_decoder, errors_carry_position_and_element_count) {
     d.begin_array();
     d.read_int();
     d.read_string();
-    const auto f = corvane::test::failure_of([&] { d.get_element_type(); });
+    const auto f = test::failure_of([&] { d.get_element_type(); });
     EXPECT_EQ(f.message, "Invalid crss element");
     EXPECT_EQ(f.stream_pos, 16);
     EXPECT_EQ(f.line, 3);
@@ -269,7 +269,7 @@ TEST(crss_decoder, errors_carry_position_and_element_count) {
 TEST(crss_decoder, signature_is_checked) {
     std::string edited = crss_bytes("");
     edited[4] = 1;
-    const auto f = corvane::test::failure_of([&] { crss_decoder d(edited); });
+    const auto f = test::failure_of([&] { crss_decoder d(edited); });
     EXPECT_EQ(f.message, "Failed to find crss signature");
     EXPECT_EQ(f.stream_pos, 5);
     EXPECT_EQ(message_of([] { crss_decoder d(std::string(crss::signature.substr(0, 7))); }),
@@ -323,12 +323,12 @@ TEST(crss_decoder, skip_element_passes_over_every_tag) {
 TEST(crss_decoder, huge_lengths_fail_at_the_end_without_allocating) {
     const std::string data = crss_bytes("AF 88 FF FF FF FF FF FF FF FF 61 62");
     crss_decoder reader(data);
-    const auto read = corvane::test::failure_of([&] { reader.read_string(); });
+    const auto read = test::failure_of([&] { reader.read_string(); });
     EXPECT_EQ(read.message, "Attempt to read past end of stream.");
     EXPECT_EQ(read.stream_pos, static_cast<int>(data.size()));
 
     crss_decoder skipper(crss_bytes("BF 88 FF FF FF FF FF FF FF FF 61 62"));
-    const auto skipped = corvane::test::failure_of([&] { skipper.skip_element(); });
+    const auto skipped = test::failure_of([&] { skipper.skip_element(); });
     EXPECT_EQ(skipped.message, "Attempt to read past end of stream.");
     EXPECT_EQ(skipped.stream_pos, static_cast<int>(data.size()));
 }

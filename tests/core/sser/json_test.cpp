@@ -15,7 +15,7 @@
 namespace corvane::sser {
 namespace {
 
-using corvane::test::message_of;
+using test::message_of;
 
 std::string written(const std::function<void(json_encoder&)>& write) {
     json_encoder e;
@@ -230,7 +230,7 @@ TEST(json_decoder, failures) {
     };
     for (const auto& c : cases) {
         json_decoder d(c.text);
-        const auto f = corvane::test::failure_of([&] { c.read(d); });
+        const auto f = test::failure_of([&] { c.read(d); });
         EXPECT_EQ(f.message, c.message) << c.text;
         EXPECT_EQ(f.file, "<string>") << c.text;
         EXPECT_EQ(f.line, c.line) << c.text;
@@ -249,7 +249,7 @@ TEST(json_decoder, lone_surrogates_are_parse_errors_where_reading_reaches_them) 
         {R"(["a", "\udc00"])", 7},
     };
     for (const auto& c : cases) {
-        const auto f = corvane::test::failure_of([&] { read_all(c.text); });
+        const auto f = test::failure_of([&] { read_all(c.text); });
         EXPECT_EQ(f.file, "<string>") << c.text;
         EXPECT_EQ(f.line, 1) << c.text;
         EXPECT_EQ(f.column, c.column) << c.text;

@@ -14,9 +14,9 @@
 namespace corvane::sser {
 namespace {
 
-using corvane::test::crss_bytes;
-using corvane::test::hex;
-using corvane::test::message_of;
+using test::crss_bytes;
+using test::hex;
+using test::message_of;
 
 std::string encoded(const value& v, encodings::type encoding) {
     ostream out(encoding);
@@ -102,7 +102,7 @@ TEST(sser_stream, reading_a_value_at_an_end_fails) {
     istream in("[]");
     in.decoder->begin_array();
     value v;
-    const auto f = corvane::test::failure_of([&] { in >> v; });
+    const auto f = test::failure_of([&] { in >> v; });
     EXPECT_EQ(f.message, "Expected value.");
     EXPECT_EQ(f.file, "<string>");
     EXPECT_EQ(f.column, 2);

@@ -42,7 +42,7 @@ struct lexed {
 };
 
 lexed lex_text(const std::string& text) {
-    corvane::test::log_capture capture;
+    test::log_capture capture;
     boost::container::vector<token> tokens;
     lex(text, tokens, "f");
     lexed result;
