@@ -19,7 +19,7 @@ namespace {
 
 using corvane::test::log_capture;
 using test::constant_source;
-using test::sdl_audio;
+using corvane::test::sdl_audio;
 
 bool logged_containing(const log_capture& log, log_level level, const std::string& text) {
     for (const auto& [l, t] : log.lines)

@@ -26,7 +26,7 @@
 namespace corvane::audio {
 namespace {
 
-using test::sdl_audio;
+using corvane::test::sdl_audio;
 
 class AudioEndToEnd : public ::testing::Test, public corvane::test::temp_folder {
 protected:

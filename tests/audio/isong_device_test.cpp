@@ -15,7 +15,7 @@ namespace {
 // Through a real output: the stream's setters reach the song while the audio thread plays
 // it, and the events it raises come back through the stream.
 TEST(IsongDevice, ParametersGoInAndEventsComeOut) {
-    const test::sdl_audio audio("dummy");
+    const corvane::test::sdl_audio audio("dummy");
     // Every stream operation logs its locking at dbg.
     const corvane::test::log_capture quiet;
     device d;

@@ -14,7 +14,7 @@
 namespace corvane::brightloom {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 using testing_support::fake_native_bitmap;
 using testing_support::pixel_array;
 using v2 = vector<int, 2>;

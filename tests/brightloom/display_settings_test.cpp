@@ -12,7 +12,7 @@
 namespace corvane::brightloom {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 using v2 = vector<int, 2>;
 
 const v2 unbounded = display_settings::unbounded_dimensions;

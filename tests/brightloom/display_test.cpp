@@ -27,7 +27,7 @@
 namespace corvane::brightloom {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 using v2 = vector<int, 2>;
 
 // What the test drivers do, set by each test.
@@ -123,7 +123,7 @@ const driver software_entry(&make_software, "test_software");
 class DisplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         script = driver_script();
     }
@@ -251,7 +251,7 @@ TEST_F(DisplayTest, OpenThrowsWhenNothingOpens) {
     setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
     display d;
     EXPECT_THROW(d.open(window({640, 480})), exception);
-    test::use_dummy_video();
+    corvane::test::use_dummy_video();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     EXPECT_EQ(script.attempts, (attempts{{"test_opengl2", 1}}));
     EXPECT_FALSE(d.is_open());
@@ -577,7 +577,7 @@ TEST(DesktopResolution, AskedOnceAlsoAfterAFailure) {
                 ok = ok && log.texts(log_level::error).size() == 1 &&
                      log.texts(log_level::error)[0].rfind("Error getting desktop display mode: ", 0) == 0 &&
                      log.texts(log_level::error)[0].size() > 36;
-                test::use_dummy_video();
+                corvane::test::use_dummy_video();
                 ok = ok && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
                 ok =
                     ok && get_desktop_resolution() == v2(640, 480) && log.texts(log_level::error).size() == 1;

@@ -14,7 +14,7 @@
 namespace corvane::brightloom::detail {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 using v2 = vector<int, 2>;
 using calls = std::vector<std::string>;
 

@@ -18,7 +18,7 @@ namespace {
 using v2f = vector<float, 2>;
 using v2i = vector<int, 2>;
 
-using test::log_capture;
+using corvane::test::log_capture;
 using testing_support::recording_target;
 
 box<float, 2> fbox(float x0, float y0, float x1, float y1) {

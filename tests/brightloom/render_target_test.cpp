@@ -13,7 +13,7 @@ using v2f = vector<float, 2>;
 using v2i = vector<int, 2>;
 
 using testing_support::forwarding_target;
-using test::log_capture;
+using corvane::test::log_capture;
 
 TEST(RenderTarget, IntegerFormsConvertToFloat) {
     forwarding_target target;

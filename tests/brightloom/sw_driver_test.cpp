@@ -18,7 +18,7 @@
 namespace corvane::brightloom {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 using v2 = vector<int, 2>;
 
 display_settings window_settings(v2 size) {
@@ -38,7 +38,7 @@ render_style mode_style(render_modes::type mode) {
 class SwDriverTest : public testing::Test {
 protected:
     void SetUp() override {
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         open(window_settings(v2(64, 48)));
     }

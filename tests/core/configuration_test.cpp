@@ -20,7 +20,7 @@
 namespace corvane {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 
 // A variable that keeps its text as it is and remembers where each value came from.
 class text_var : public config_var_base {
@@ -118,7 +118,7 @@ TEST(ConfigVars, TheMapIsInByteOrderAndKeepsTheFirstOfOneName) {
 }
 
 // Each test works in a fresh process whose per-user folder lies below the test's folder.
-class config_file : public test::user_folder_test {
+class config_file : public corvane::test::user_folder_test {
 protected:
     const std::string config_name = std::string("Corvane/") + project_config::project_title + "/config";
 
@@ -324,7 +324,7 @@ TEST_F(config_file, a_folder_in_place_of_the_file_is_neither_read_nor_replaced) 
 // A save cut off after the new text is complete on disk, before it takes the file's place.
 TEST_F(config_file, a_save_whose_last_step_fails_leaves_the_old_file_and_logs_an_error) {
     in_fresh_process([&] {
-        fs::create_root_node("ROOT", std::make_shared<test::unrenamable_dir_archive>("/"));
+        fs::create_root_node("ROOT", std::make_shared<corvane::test::unrenamable_dir_archive>("/"));
         if (!started())
             return;
         put_config("alpha=old\n");

@@ -44,7 +44,7 @@ struct outcome {
 };
 
 outcome run(const std::vector<std::string>& args, local_time_source now = &at_fixed_now) {
-    test::log_capture sink;
+    corvane::test::log_capture sink;
     const time_duration offset = date_offset_from_args(args, earlier_offset, now);
     return {offset, sink.lines};
 }

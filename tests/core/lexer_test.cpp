@@ -16,7 +16,7 @@
 namespace corvane {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 
 struct tok {
     token::token_type type;
@@ -351,7 +351,7 @@ TEST(Lexer, MessagesNameTheFileAsGiven) {
 // A file is read as text (byte-order mark dropped, line ends made line feeds) and its
 // path's text names every token and message.
 TEST(Lexer, FilesAreReadAsTextAndNamedByTheirPath) {
-    const test::temp_folder folder;
+    const corvane::test::temp_folder folder;
     folder.put("sub/a.txt", "\xEF\xBB\xBFname = 1 # note\r\n`  \"x\xC3\xA9\"\r\n");
     const fs::path file = fs::path_from_native(folder.at("sub/a.txt"));
     const qstring name(file.str());
@@ -374,7 +374,7 @@ TEST(Lexer, FilesAreReadAsTextAndNamedByTheirPath) {
 }
 
 TEST(Lexer, AFileThatCannotBeReadThrows) {
-    const test::temp_folder folder;
+    const corvane::test::temp_folder folder;
     EXPECT_THROW(lex(fs::path_from_native(folder.at("missing.txt")), lexer_options()), file_not_found);
 }
 

@@ -24,7 +24,7 @@ namespace {
 using tokens_t = boost::container::vector<token>;
 
 tokens_t lexed(const std::string& text) {
-    test::log_capture quiet;
+    corvane::test::log_capture quiet;
     lexer_options options;
     options.hash_comments = true;
     return lex(text, qstring("s.txt"), options);

@@ -21,7 +21,7 @@ template <typename T> bool report(const char* what, const T& got, const T& expec
     return false;
 }
 
-using user_folders = test::user_folder_test;
+using user_folders = corvane::test::user_folder_test;
 
 TEST_F(user_folders, the_preference_folder_is_made_below_the_organisation) {
     const std::string made = calculate_user_dir("Some Game");

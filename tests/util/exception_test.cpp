@@ -73,7 +73,7 @@ TEST(Exception, DiagnosticTextNamesLocationTypeAndValues) {
 TEST(Exception, LogWritesTheDiagnosticTextAndNullWritesNothing) {
     const data_error e("broken");
     {
-        test::log_capture sink;
+        corvane::test::log_capture sink;
         e.log(log_level::warning);
         ASSERT_EQ(sink.lines.size(), 1u);
         EXPECT_EQ(sink.lines[0].first, log_level::warning);
@@ -102,7 +102,7 @@ TEST(Exception, LogCurrentExceptionClassifiesWhatIsInFlight) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        test::log_capture sink;
+        corvane::test::log_capture sink;
         bool result = !r.result;
         try {
             r.raise();

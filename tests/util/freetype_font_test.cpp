@@ -15,7 +15,7 @@ namespace corvane {
 namespace {
 
 TEST(FreetypeFont, NewFontAnswersSizeZeroWithZeroMetrics) {
-    const freetype_font font(test::read_font_file(test::vera_serif_bold_path));
+    const freetype_font font(corvane::test::read_font_file(test::vera_serif_bold_path));
     EXPECT_EQ(font.get_ascent(0), 0);
     EXPECT_EQ(font.get_descent(0), 0);
     EXPECT_EQ(font.get_line_skip(0), 0);
@@ -44,7 +44,7 @@ font_tables read_tables(const std::string& font) {
 
 TEST(FreetypeFont, MetricsComeFromTheBoundingBoxAndHeightRoundedUp) {
     for (const char* path : {test::vera_serif_bold_path, test::dejavu_sans_path}) {
-        const std::string data = test::read_font_file(path);
+        const std::string data = corvane::test::read_font_file(path);
         const font_tables t = read_tables(data);
         const freetype_font font(data);
         for (const int size : {12, 20, 64}) {
@@ -58,7 +58,7 @@ TEST(FreetypeFont, MetricsComeFromTheBoundingBoxAndHeightRoundedUp) {
 }
 
 TEST(FreetypeFont, AdvanceIgnoresTheNextCharacter) {
-    const freetype_font font(test::read_font_file(test::vera_serif_bold_path));
+    const freetype_font font(corvane::test::read_font_file(test::vera_serif_bold_path));
     const int advance = font.get_advance(20, 'A', 0);
     EXPECT_GT(advance, 0);
     for (const unsigned int next : {0x56u, 0x41u, 0x20u, 0x263Au})
@@ -67,7 +67,7 @@ TEST(FreetypeFont, AdvanceIgnoresTheNextCharacter) {
 }
 
 TEST(FreetypeFont, GlyphsSitOnTheBaselineAtTheirBearings) {
-    const freetype_font font(test::read_font_file(test::vera_serif_bold_path));
+    const freetype_font font(corvane::test::read_font_file(test::vera_serif_bold_path));
     const multi_array<unsigned char, 2> glyph = font.get_glyph(20, 'I');
     EXPECT_EQ(glyph.bounds(), font.get_glyph_bounds(20, 'I'));
     // A capital stands on the baseline: its ink ends at row 0 and reaches up about a cap height.
@@ -80,13 +80,13 @@ TEST(FreetypeFont, GlyphsSitOnTheBaselineAtTheirBearings) {
 }
 
 TEST(FreetypeFont, SpaceHasNoGlyphImage) {
-    const freetype_font font(test::read_font_file(test::dejavu_sans_path));
+    const freetype_font font(corvane::test::read_font_file(test::dejavu_sans_path));
     EXPECT_EQ(font.get_glyph(20, ' '), (multi_array<unsigned char, 2>()));
     EXPECT_EQ(font.get_glyph_bounds(20, ' '), make_box(0, 0, 0, 0));
 }
 
 TEST(FreetypeFont, FontsShareTheLibraryAndOutliveEachOther) {
-    const std::string data = test::read_font_file(test::dejavu_sans_path);
+    const std::string data = corvane::test::read_font_file(test::dejavu_sans_path);
     auto first = std::make_unique<freetype_font>(data);
     const freetype_font second(data);
     const multi_array<unsigned char, 2> glyph = first->get_glyph(16, 'x');

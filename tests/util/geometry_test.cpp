@@ -119,7 +119,7 @@ TEST(Geometry, FindCollisionsFoldsEdgeIndicesPast64AndSaysSo) {
     world.push_back(e2({-20, 15}, {30, 15}));
     edge_list self(64, e2({100, 100}, {100, 101}));
     self.insert(self.end(), square.begin(), square.end());
-    test::log_capture sink;
+    corvane::test::log_capture sink;
     EXPECT_EQ(find_collisions(self, world, v2(4, 10)), (collision_report{{2, 5}, 6, 1}));
     EXPECT_TRUE(sink.has(log_level::error, "Unable to report all collisions: self bounds > 64"));
     EXPECT_TRUE(sink.has(log_level::error, "Unable to report all collisions: world bounds > 64"));

@@ -66,7 +66,7 @@ TEST(Lzma, RoundTripsAcrossBufferBoundaries) {
 }
 
 TEST(Lzma, DecodesWhatXzWrites) {
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
     const std::string a = text_bytes(5000);
     const std::string b = random_bytes(3000, 9);
     folder.put("a", a);
@@ -83,39 +83,39 @@ TEST(Lzma, DecodesWhatXzWrites) {
         {"-6 --check=crc32", "b", b},
     };
     for (const row& r : rows) {
-        ASSERT_TRUE(test::run(std::string("xz -c ") + r.options + " " + folder.quoted(r.file) + " > " +
+        ASSERT_TRUE(corvane::test::run(std::string("xz -c ") + r.options + " " + folder.quoted(r.file) + " > " +
                               folder.quoted("packed.xz")));
         EXPECT_EQ(lzma_decompress(folder.get("packed.xz")), r.content) << r.options;
     }
 }
 
 TEST(Lzma, DecodesConcatenatedStreamsWithPadding) {
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
     const std::string a = text_bytes(4000);
     const std::string b = random_bytes(1500, 10);
     folder.put("a", a);
     folder.put("b", b);
-    ASSERT_TRUE(test::run("xz -c " + folder.quoted("a") + " > " + folder.quoted("a.xz")));
-    ASSERT_TRUE(test::run("xz -c " + folder.quoted("b") + " > " + folder.quoted("b.xz")));
+    ASSERT_TRUE(corvane::test::run("xz -c " + folder.quoted("a") + " > " + folder.quoted("a.xz")));
+    ASSERT_TRUE(corvane::test::run("xz -c " + folder.quoted("b") + " > " + folder.quoted("b.xz")));
     const std::string padding(8, '\0');
     const std::string joined = folder.get("a.xz") + folder.get("b.xz");
     const std::string padded = folder.get("a.xz") + padding + folder.get("b.xz") + padding;
     folder.put("padded.xz", padded);
-    ASSERT_TRUE(test::run("xz -t " + folder.quoted("padded.xz")));
+    ASSERT_TRUE(corvane::test::run("xz -t " + folder.quoted("padded.xz")));
     EXPECT_EQ(lzma_decompress(joined), a + b);
     EXPECT_EQ(lzma_decompress(padded), a + b);
     EXPECT_EQ(lzma_decompress(padded + lzma_compress("c")), a + b + "c");
 }
 
 TEST(Lzma, WritesStreamsXzAcceptsWithCrc64) {
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
     for (const std::string& in : {std::string(), text_bytes(70000), random_bytes(5000, 12)}) {
         folder.put("packed.xz", lzma_compress(in));
-        EXPECT_TRUE(test::run("xz -t " + folder.quoted("packed.xz")));
-        ASSERT_TRUE(test::run("xz -dc " + folder.quoted("packed.xz") + " > " + folder.quoted("unpacked")));
+        EXPECT_TRUE(corvane::test::run("xz -t " + folder.quoted("packed.xz")));
+        ASSERT_TRUE(corvane::test::run("xz -dc " + folder.quoted("packed.xz") + " > " + folder.quoted("unpacked")));
         EXPECT_EQ(folder.get("unpacked"), in);
         ASSERT_TRUE(
-            test::run("xz --robot --list " + folder.quoted("packed.xz") + " > " + folder.quoted("list")));
+            corvane::test::run("xz --robot --list " + folder.quoted("packed.xz") + " > " + folder.quoted("list")));
         const std::string list = folder.get("list");
         EXPECT_NE(list.find("\tCRC64\t"), std::string::npos) << list;
         EXPECT_NE(list.find("\nfile\t1\t"), std::string::npos) << list;
@@ -206,9 +206,9 @@ TEST(Lzma, RefusesStreamsNeedingMoreThanTheMemoryLimit) {
     const std::uint32_t crc = lzma_crc32(header, header_size - 4, 0);
     for (int i = 0; i < 4; ++i)
         header[header_size - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
     folder.put("packed.xz", packed);
-    ASSERT_TRUE(test::run("xz -t " + folder.quoted("packed.xz"))); // still a valid stream
+    ASSERT_TRUE(corvane::test::run("xz -t " + folder.quoted("packed.xz"))); // still a valid stream
     EXPECT_EQ(description_of<error>([&] { lzma_decompress(packed); }), "Unknown error, possibly a bug");
 }
 

@@ -130,12 +130,12 @@ TEST(Base64, RejectsCharactersOutsideTheAlphabetAndAfterPadding) {
 }
 
 TEST(Base64, AgreesWithTheBase64Tool) {
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
     std::mt19937 rng(7);
     for (std::size_t size : {0u, 1u, 2u, 3u, 47u, 48u, 49u, 95u, 96u, 97u, 1000u, 4099u}) {
         const std::string data = random_bytes(rng, size);
         folder.put("in", data);
-        ASSERT_TRUE(test::run("base64 -w 64 " + folder.quoted("in") + " > " + folder.quoted("out")));
+        ASSERT_TRUE(corvane::test::run("base64 -w 64 " + folder.quoted("in") + " > " + folder.quoted("out")));
         const std::string expected = folder.get("out");
         EXPECT_EQ(base64_encode(data), expected) << size;
         EXPECT_EQ(base64_decode(expected), data) << size;
@@ -166,14 +166,14 @@ TEST(AsUtf8, NormalisesByteOrderMarksUtf16AndLineEnds) {
          "A"}, // odd final byte dropped
         {""s, ""},
     };
-    test::log_capture logger;
+    corvane::test::log_capture logger;
     for (const row& r : rows)
         EXPECT_EQ(as_utf8(r.in), r.out);
     EXPECT_TRUE(logger.lines.empty());
 }
 
 TEST(AsUtf8, LogsInvalidUtf8OnceAndKeepsIt) {
-    test::log_capture logger;
+    corvane::test::log_capture logger;
     EXPECT_EQ(as_utf8("a\xFF"
                       "b"),
               "a\xFF"
@@ -268,12 +268,12 @@ TEST(Sha512, DigestsTheEmptyStringAndConcatenations) {
 }
 
 TEST(Sha512, AgreesWithSha512sum) {
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
     std::mt19937 rng(3);
     for (std::size_t size : {0u, 1u, 111u, 112u, 127u, 128u, 129u, 5000u}) {
         const std::string data = random_bytes(rng, size);
         folder.put("in", data);
-        ASSERT_TRUE(test::run("sha512sum " + folder.quoted("in") + " > " + folder.quoted("out")));
+        ASSERT_TRUE(corvane::test::run("sha512sum " + folder.quoted("in") + " > " + folder.quoted("out")));
         const sha512_digest digest = sha512(data);
         EXPECT_EQ(hex_encode(std::string(digest.begin(), digest.end())), folder.get("out").substr(0, 128))
             << size;

@@ -16,7 +16,7 @@ using area = box<int, 2>;
 
 class TextLayout : public ::testing::Test {
 protected:
-    TextLayout() : font(test::read_font_file(test::dejavu_sans_path)) {}
+    TextLayout() : font(corvane::test::read_font_file(test::dejavu_sans_path)) {}
 
     freetype_font font;
 };

@@ -143,7 +143,7 @@ int channel_difference(unsigned int a, unsigned int b) {
     return largest;
 }
 
-class DriverComparisonTest : public test::x_server_test {};
+class DriverComparisonTest : public corvane::test::x_server_test {};
 
 TEST_F(DriverComparisonTest, BothDriversDrawTheSameScene) {
     const bitmap opengl = capture("opengl2");

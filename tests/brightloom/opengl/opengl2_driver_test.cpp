@@ -19,9 +19,9 @@
 namespace corvane::brightloom {
 namespace {
 
-using test::gl_call_counter;
-using test::log_capture;
-using test::read_texture;
+using corvane::test::gl_call_counter;
+using corvane::test::log_capture;
+using corvane::test::read_texture;
 using v2 = vector<int, 2>;
 
 constexpr unsigned int opaque_mask = 0x00FFFFFFu;
@@ -56,7 +56,7 @@ render_style lit_style() {
     return s;
 }
 
-class Opengl2DriverTest : public test::x_server_test {
+class Opengl2DriverTest : public corvane::test::x_server_test {
 protected:
     void SetUp() override {
         x_server_test::SetUp();
@@ -90,7 +90,7 @@ protected:
     unsigned int pixel(v2 p) { return driver->capture_screenshot()[p]; }
     // The light-map entry under a window pixel (the texture's rows run bottom-up).
     unsigned int light(v2 p) {
-        const test::texture_image image = read_texture(driver->get_light_map_texture());
+        const corvane::test::texture_image image = read_texture(driver->get_light_map_texture());
         return image.at(p.x, driver->settings.window_size.y - 1 - p.y) >> 8;
     }
 
@@ -129,7 +129,7 @@ TEST_F(Opengl2DriverTest, BitmapTexturesRepeatTheLastColumnAndRow) {
             b[v2(x, y)] = unsigned(y) << 24 | unsigned(x) << 8 | 0x5A;
     auto* copy = static_cast<opengl2_bitmap*>(native(b));
     EXPECT_EQ(copy->texture_size, v2(128, 64));
-    const test::texture_image image = read_texture(copy->texture);
+    const corvane::test::texture_image image = read_texture(copy->texture);
     ASSERT_EQ(image.size, v2(128, 64));
     // Uploaded as the bitmap's own 32-bit pixels: read back alike, row 0 first.
     for (int y = 0; y < 64; ++y)
@@ -147,7 +147,7 @@ TEST_F(Opengl2DriverTest, EmptyBitmapsAreOneTransparentTexel) {
         const bitmap b(size);
         auto* copy = static_cast<opengl2_bitmap*>(native(b));
         EXPECT_EQ(copy->texture_size, v2(1, 1));
-        const test::texture_image image = read_texture(copy->texture);
+        const corvane::test::texture_image image = read_texture(copy->texture);
         ASSERT_EQ(image.size, v2(1, 1));
         EXPECT_EQ(image.at(0, 0), 0xFF000000u);
     }
@@ -192,7 +192,7 @@ TEST_F(Opengl2DriverTest, AlphaZeroDrawsNothingAndChangesNoState) {
 // the frame. llvmpipe's fast path for simple shaders, which takes a window's scene that does
 // not start with a clear, reads uniform colours with their components out of place (red
 // drawn over white read back as magenta); the driver's window keeps it from running.
-using Opengl2FirstWindowTest = test::x_server_test;
+using Opengl2FirstWindowTest = corvane::test::x_server_test;
 
 TEST_F(Opengl2FirstWindowTest, AFillOverWhiteReadsBackItsOwnColour) {
     const struct {

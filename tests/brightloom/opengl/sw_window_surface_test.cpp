@@ -15,12 +15,12 @@ namespace {
 
 // The software driver's window on X: SDL would put an OpenGL renderer behind the window
 // surface (SDL_GetRenderer shows it); the driver asks for the plain surface instead.
-class SwWindowSurfaceTest : public test::x_server_test {
+class SwWindowSurfaceTest : public corvane::test::x_server_test {
 protected:
     void TearDown() override {
         driver.reset();
         unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
-        test::x_server_test::TearDown();
+        corvane::test::x_server_test::TearDown();
     }
 
     SDL_Window* open_and_present() {

@@ -132,7 +132,7 @@ TEST(TranslateEvent, OtherEventsGiveNothing) {
     }
 }
 
-class PollEvent : public test::SdlTest {};
+class PollEvent : public corvane::test::SdlTest {};
 
 TEST_F(PollEvent, TakesQueuedEventsInOrder) {
     SDL_Event drained;

@@ -16,7 +16,7 @@ namespace {
 using channel = raw_input_channel;
 using channels = std::vector<channel>;
 
-class Input : public test::SdlTest {};
+class Input : public corvane::test::SdlTest {};
 
 const channel key_a(channel::key, 0, SDLK_a, 0);
 const channel left_shift(channel::key, 0, SDLK_LSHIFT, 0);
@@ -42,7 +42,7 @@ TEST_F(Input, ReadsAndWritesItsText) {
           {channel::joystick_axis_stepped, 0, 1, -1}},
          "mouse.b2 joy1.a0+ joy0.a1-s"},
     };
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     for (const auto& c : cases) {
         const input in(c.text);
         EXPECT_EQ(in.channels(), c.expected) << c.text;
@@ -53,7 +53,7 @@ TEST_F(Input, ReadsAndWritesItsText) {
 }
 
 TEST_F(Input, BlanksWithoutItemAddTheNoneChannel) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     const input leading(" key.A");
     EXPECT_EQ(leading.channels(), (channels{channel(), key_a}));
     EXPECT_EQ(leading.to_string(), " key.A");
@@ -68,7 +68,7 @@ TEST_F(Input, BlanksWithoutItemAddTheNoneChannel) {
 }
 
 TEST_F(Input, UnescapedBlankSplitsAKeyName) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     const input in("key.Left Shift");
     EXPECT_EQ(in.channels(), (channels{channel(), {channel::key, 0, SDLK_LEFT, 0}}));
     EXPECT_EQ(log.texts(), std::vector<std::string>{"Unable to parse raw input channel: 'Shift'."});
@@ -177,7 +177,7 @@ TEST(InputSet, HatDirections) {
     EXPECT_EQ(in.get_jhat(0, 1), 2);
 }
 
-class InputRead : public test::SdlTest {};
+class InputRead : public corvane::test::SdlTest {};
 
 TEST_F(InputRead, StrongestChannelAndNeverBelowZero) {
     EXPECT_EQ(input().read(), 0);

@@ -18,10 +18,10 @@ namespace {
 using channel = raw_input_channel;
 
 // One virtual joystick with two axes, four buttons and one hat, opened by an input system.
-class Polling : public test::SdlTest {
+class Polling : public corvane::test::SdlTest {
 protected:
     void SetUp() override {
-        test::SdlTest::SetUp();
+        corvane::test::SdlTest::SetUp();
         device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
         ASSERT_GE(device_, 0) << SDL_GetError();
         inputs_.emplace();
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         inputs_.reset();
-        test::SdlTest::TearDown();
+        corvane::test::SdlTest::TearDown();
     }
 
     void set_axis(int axis, int position) {
@@ -132,7 +132,7 @@ TEST_F(Polling, FirstSystemOpensAndLastCloses) {
     EXPECT_NE(joystick_list::get(1), nullptr);
 }
 
-class PollingWithoutJoysticks : public test::SdlTest {};
+class PollingWithoutJoysticks : public corvane::test::SdlTest {};
 
 TEST_F(PollingWithoutJoysticks, ListStaysEmpty) {
     const input_system inputs;
@@ -143,11 +143,11 @@ TEST_F(PollingWithoutJoysticks, ListStaysEmpty) {
 }
 
 // The keyboard state array SDL hands out; pushed key events do not change it.
-class KeyPolling : public test::SdlTest {
+class KeyPolling : public corvane::test::SdlTest {
 protected:
     void TearDown() override {
         state()[SDL_SCANCODE_A] = 0;
-        test::SdlTest::TearDown();
+        corvane::test::SdlTest::TearDown();
     }
     static Uint8* state() { return const_cast<Uint8*>(SDL_GetKeyboardState(nullptr)); }
 };

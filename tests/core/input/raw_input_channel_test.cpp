@@ -20,7 +20,7 @@ std::tuple<int, int, int, int> fields(const channel& c) {
     return {c.kind(), c.device(), c.index(), c.detail()};
 }
 
-class RawInputChannel : public test::SdlTest {};
+class RawInputChannel : public corvane::test::SdlTest {};
 
 struct parse_case {
     const char* text;
@@ -69,7 +69,7 @@ TEST_F(RawInputChannel, ParsesPrintsAndPresentsEveryForm) {
         {"raw_key.A", {channel::raw_key, 0, 4, 0}, "raw_key.A", "A"},
         {"raw_key.LSHIFT", {channel::raw_key, 0, SDL_SCANCODE_LSHIFT, 0}, "raw_key.LSHIFT", "Left Shift"},
     };
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     for (const parse_case& c : cases) {
         const channel parsed(c.text);
         EXPECT_EQ(fields(parsed), fields(c.expected)) << c.text;
@@ -81,7 +81,7 @@ TEST_F(RawInputChannel, ParsesPrintsAndPresentsEveryForm) {
 }
 
 TEST_F(RawInputChannel, RawKeyWithoutNameUsesNumber) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     const channel parsed("raw_key._300");
     EXPECT_EQ(fields(parsed), std::make_tuple(int(channel::raw_key), 0, 300, 0));
     EXPECT_EQ(parsed.to_string(), "raw_key._300");
@@ -95,7 +95,7 @@ TEST_F(RawInputChannel, UnparsableTextsGiveNoneWithOneErrorLine) {
           "joy2147483648.b1", "joy0.h1", "joy0.x1", "Joy0.b1", "mouse.B1", "key.", "key.NoSuchKey",
           // Overlong UTF-8 for 'A' and 'C', whose names would read back as 'a' and 'c'.
           "key.\xC1\x81", "\xC1\x43", "\xE0\x81\x81", "raw_key._0"}) {
-        const test::log_capture log;
+        const corvane::test::log_capture log;
         EXPECT_EQ(channel(text), channel()) << text;
         EXPECT_EQ(log.lines, (decltype(log.lines){{log_level::error, "Unable to parse raw input channel: '" +
                                                                          std::string(text) + "'."}}));
@@ -103,7 +103,7 @@ TEST_F(RawInputChannel, UnparsableTextsGiveNoneWithOneErrorLine) {
 }
 
 TEST_F(RawInputChannel, UnknownRawKeyLogsTwoErrorLines) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     EXPECT_EQ(channel("raw_key.UNKNOWN"), channel());
     EXPECT_EQ(log.texts(log_level::error),
               (std::vector<std::string>{"Unrecognized scancode: 'UNKNOWN'.",
@@ -111,7 +111,7 @@ TEST_F(RawInputChannel, UnknownRawKeyLogsTwoErrorLines) {
 }
 
 TEST_F(RawInputChannel, EmptyTextIsNoneSilently) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     const channel none("");
     EXPECT_EQ(none, channel());
     EXPECT_EQ(none.to_string(), "");
@@ -132,7 +132,7 @@ TEST_F(RawInputChannel, ControllerButtonsPrintByNameOrNumber) {
         {{channel::controller_button, 0, 99, 0}, "controller0.b.99", "controller 0 99"},
         {{channel::controller_button, 0, -1, 0}, "controller0.b.-1", "controller 0 -1"},
     };
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     for (const auto& c : cases) {
         EXPECT_EQ(c.c.to_string(), c.printed);
         EXPECT_EQ(c.c.to_presentation_string(channel::text), c.phrase);

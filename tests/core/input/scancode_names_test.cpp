@@ -10,7 +10,7 @@ namespace corvane {
 namespace {
 
 TEST(ScancodeNames, NamesScancodesOfTheTable) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     const struct {
         int scancode;
         const char* name;
@@ -29,7 +29,7 @@ TEST(ScancodeNames, NamesScancodesOfTheTable) {
 }
 
 TEST(ScancodeNames, TableHoldsTheFixedNamesOnly) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     int named = 0;
     for (int scancode = -10; scancode < 600; ++scancode)
         named += get_scancode_name(scancode).str()[0] != '_';
@@ -40,7 +40,7 @@ TEST(ScancodeNames, TableHoldsTheFixedNamesOnly) {
 }
 
 TEST(ScancodeNames, UnnamedScancodeGetsNumericNameAndErrorLine) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     EXPECT_EQ(get_scancode_name(285).str(), "_285");
     EXPECT_EQ(get_scancode_name(-5).str(), "_-5");
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"No scancode name for scancode 285.",
@@ -49,7 +49,7 @@ TEST(ScancodeNames, UnnamedScancodeGetsNumericNameAndErrorLine) {
 }
 
 TEST(ScancodeNames, NumericNamesReadSilently) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     EXPECT_EQ(get_scancode_from_name(qstring("_285")), 285);
     EXPECT_EQ(get_scancode_from_name(qstring("_-1")), -1);
     EXPECT_EQ(get_scancode_from_name(qstring("_+7")), 7);
@@ -62,7 +62,7 @@ TEST(ScancodeNames, NumericNamesReadSilently) {
 TEST(ScancodeNames, UnknownNamesGiveZeroWithOneErrorLine) {
     for (const char* name :
          {"UNKNOWN", "a", "", "_12a", "_99999999999", "_", "_-", "_ 1", "A ", "_2147483648"}) {
-        const test::log_capture log;
+        const corvane::test::log_capture log;
         EXPECT_EQ(get_scancode_from_name(qstring(name)), 0) << name;
         EXPECT_EQ(log.lines, (decltype(log.lines){
                                  {log_level::error, "Unrecognized scancode: '" + std::string(name) + "'."}}));
@@ -70,7 +70,7 @@ TEST(ScancodeNames, UnknownNamesGiveZeroWithOneErrorLine) {
 }
 
 TEST(ScancodeNames, EveryScancodeButZeroReadsBack) {
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     for (int scancode = -300; scancode <= 600; ++scancode)
         if (scancode != 0) {
             ASSERT_EQ(get_scancode_from_name(get_scancode_name(scancode)), scancode);

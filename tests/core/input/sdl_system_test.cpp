@@ -17,7 +17,7 @@ namespace {
 
 class SdlSystem : public testing::Test {
 protected:
-    void SetUp() override { test::use_dummy_video(); }
+    void SetUp() override { corvane::test::use_dummy_video(); }
     void TearDown() override { EXPECT_EQ(sdl_system::live_guards(), 0); }
 };
 
@@ -34,7 +34,7 @@ TEST_F(SdlSystem, LaterGuardStartsMorePartsAndLastOneShutsDown) {
 
 TEST_F(SdlSystem, SdlMessagesReachTheLogUnchanged) {
     const sdl_system guard(SDL_INIT_VIDEO);
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", "disk 100% full");
     SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "a warning");
     SDL_LogCritical(SDL_LOG_CATEGORY_VIDEO, "critical");
@@ -113,9 +113,9 @@ TEST_F(SdlSystem, FailedStartThrowsSdlTextAndInstallsNothing) {
     EXPECT_EQ(userdata, &messages);
 
     // The count stayed 0, so the next guard starts SDL from scratch and hooks the log.
-    test::use_dummy_video();
+    corvane::test::use_dummy_video();
     const sdl_system guard(SDL_INIT_VIDEO);
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "after the retry");
     EXPECT_TRUE(log.has(log_level::error, "after the retry"));
     EXPECT_EQ(messages, 0);

@@ -15,7 +15,7 @@
 namespace corvane::sser {
 namespace {
 
-using test::message_of;
+using corvane::test::message_of;
 
 std::string written(const std::function<void(json_encoder&)>& write) {
     json_encoder e;

@@ -16,7 +16,7 @@ namespace {
 
 using test::crss_bytes;
 using test::hex;
-using test::message_of;
+using corvane::test::message_of;
 
 std::string encoded(const value& v, encodings::type encoding) {
     ostream out(encoding);

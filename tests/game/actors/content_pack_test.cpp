@@ -22,7 +22,7 @@ class ActorContent : public ::testing::Test {
 protected:
     ActorContent() {
         open_data_files(CORVANE_GAME_DIR);
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
     }
 
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(ActorContent, EveryNameTheGameAsksForIsDefinedWithoutFaults) {
-    test::log_capture log;
+    corvane::test::log_capture log;
     for (const char* name : {"blood", "gib", "acid_gib", "frozen_shard", "white_gib", "ash", "black_gib"})
         expect_tile(get_particle_type(name).appearance, name);
     const auto missiles = get_missile_data();

@@ -63,7 +63,7 @@ std::optional<step_of_save> parse_step(const std::string& text) {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos)
         return std::nullopt;
-    const std::optional<fs::file_step> step = test::save_step_named(text.substr(0, colon));
+    const std::optional<fs::file_step> step = corvane::test::save_step_named(text.substr(0, colon));
     if (!step)
         return std::nullopt;
     return step_of_save{*step, std::atol(text.c_str() + colon + 1)};
@@ -132,7 +132,7 @@ std::variant<long, int> start(const options& o) {
     if (o.resume)
         dprintf(o.out, "no save\n");
     dprintf(o.out, "begin 0\n");
-    if (!test::pack_game::begin(save_name)) {
+    if (!corvane::test::pack_game::begin(save_name)) {
         dprintf(o.out, "no game\n");
         return no_game;
     }
@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     }
     // A write to a reader that has gone ends the process as a kill would.
     std::signal(SIGPIPE, SIG_DFL);
-    const test::pack_game pack(o->game_folder, o->user_folder);
+    const corvane::test::pack_game pack(o->game_folder, o->user_folder);
     arm(*o);
     if (!o->serve)
         return run(*o);

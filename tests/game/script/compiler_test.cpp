@@ -9,7 +9,7 @@ namespace corvane::tessera {
 namespace {
 
 TEST(Compiler, IdsCountInTheOrderOfAdding) {
-    test::log_capture capture;
+    corvane::test::log_capture capture;
     Compiler compiler;
     EXPECT_EQ(compiler.add_id("a", true, 0, 0), 0);
     EXPECT_EQ(compiler.add_id("b", false, 1, 2), 1);
@@ -18,9 +18,9 @@ TEST(Compiler, IdsCountInTheOrderOfAdding) {
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"Symbol 'a' multiply added to symbol table."});
     EXPECT_EQ(compiler.get_id("a", true, 0, false), 0);
     EXPECT_EQ(compiler.get_id("c", false, 0, true), -1);
-    test::expect_error<parse_error>([&] { compiler.get_id("c", false, 0, false); },
+    corvane::test::expect_error<parse_error>([&] { compiler.get_id("c", false, 0, false); },
                                     "Parse error: Illegal symbol:  'c'");
-    test::expect_error<parse_error>([&] { compiler.get_id("b", true, 0, true); },
+    corvane::test::expect_error<parse_error>([&] { compiler.get_id("b", true, 0, true); },
                                     "Parse error: 'b' cannot be assigned to");
 }
 
@@ -33,7 +33,7 @@ TEST(Compiler, ArgumentCountsOutsideTheRangeAreLoggedOnly) {
         {"return one(*[1, 2])", false}, {"return one(1, *[])", false},
     };
     for (const auto& r : rows) {
-        const auto out = test::run_text(r.text);
+        const auto out = corvane::test::run_text(r.text);
         EXPECT_EQ(out.result.rfind("error", 0), std::string::npos) << r.text;
         EXPECT_EQ(out.log, r.logged ? std::vector<std::string>{"Invalid number of arguments for 'one'"}
                                     : std::vector<std::string>{})
@@ -50,14 +50,14 @@ TEST(Compiler, ImplicitAttributesCompareByText) {
 }
 
 TEST(Compiler, FramesHoldParametersThenLocals) {
-    test::log_capture capture;
-    const Compiler compiler = test::make_compiler();
+    corvane::test::log_capture capture;
+    const Compiler compiler = corvane::test::make_compiler();
     const Script script =
-        test::compile_text(compiler, "c = c\nreturn a * 100 + b * 10 + c", {qstring("a"), qstring("b")});
+        corvane::test::compile_text(compiler, "c = c\nreturn a * 100 + b * 10 + c", {qstring("a"), qstring("b")});
     EXPECT_EQ(script.arg_count(), 2);
     EXPECT_EQ(script.local_count(), 3);
     EXPECT_TRUE(capture.texts().empty());
-    test::test_context context;
+    corvane::test::test_context context;
     EXPECT_EQ(script(context, {1}), value(100));
     EXPECT_EQ(context.frame.size(), 3u);
     EXPECT_EQ(script(context, {1, 2, 3, 4}), value(123));
@@ -67,48 +67,48 @@ TEST(Compiler, FramesHoldParametersThenLocals) {
 }
 
 TEST(Compiler, UnusedParametersAreNotLogged) {
-    test::log_capture capture;
-    test::compile_text(test::make_compiler(), "return 1", {qstring("unused")});
-    test::compile_text(test::make_compiler(), "for x in []: y = z\nreturn w", {});
+    corvane::test::log_capture capture;
+    corvane::test::compile_text(corvane::test::make_compiler(), "return 1", {qstring("unused")});
+    corvane::test::compile_text(corvane::test::make_compiler(), "for x in []: y = z\nreturn w", {});
     EXPECT_EQ(capture.texts(),
               (std::vector<std::string>{"Unassigned local var: 'z'", "Unassigned local var: 'w'"}));
 }
 
 TEST(Compiler, ASyntaxErrorYieldsNoScript) {
-    test::expect_error<parse_error>(
-        [] { test::compile_text(test::make_compiler(), "x = (\n"); },
+    corvane::test::expect_error<parse_error>(
+        [] { corvane::test::compile_text(corvane::test::make_compiler(), "x = (\n"); },
         "Parse error on NEWLINE [File: 's.txt' Line: 2 Column: 1]: expected word");
 }
 
 TEST(Script, WithoutABodyYieldsZero) {
-    test::test_context context;
+    corvane::test::test_context context;
     const Script script;
     EXPECT_EQ(script(context, {5}), value(0));
     EXPECT_FALSE(script.body());
 }
 
 TEST(Script, CopiesShareTheTreeAndRunInFreshContexts) {
-    const Script script = test::compile_text(test::make_compiler(), "n = n + a\nreturn n", {qstring("a")});
+    const Script script = corvane::test::compile_text(corvane::test::make_compiler(), "n = n + a\nreturn n", {qstring("a")});
     const Script copy = script;
     EXPECT_EQ(copy.body(), script.body());
     for (int i = 0; i < 3; ++i) {
-        test::test_context context;
+        corvane::test::test_context context;
         EXPECT_EQ(copy(context, {i}), value(i));
     }
 }
 
 TEST(Script, ReturnIsNotCarriedIntoTheNextRun) {
-    const Script returns = test::compile_text(test::make_compiler(), "return 4");
-    const Script falls_off = test::compile_text(test::make_compiler(), "x = 9");
-    test::test_context context;
+    const Script returns = corvane::test::compile_text(corvane::test::make_compiler(), "return 4");
+    const Script falls_off = corvane::test::compile_text(corvane::test::make_compiler(), "x = 9");
+    corvane::test::test_context context;
     EXPECT_EQ(returns(context, {}), value(4));
     EXPECT_EQ(falls_off(context, {}), value(0));
 }
 
 TEST(Script, ErrorsPassToTheCaller) {
-    const Script script = test::compile_text(test::make_compiler(), "x = 1\nreturn x / 0");
-    test::test_context context;
-    test::expect_error<scripting_error>([&] { script(context, {}); }, "Scripting error");
+    const Script script = corvane::test::compile_text(corvane::test::make_compiler(), "x = 1\nreturn x / 0");
+    corvane::test::test_context context;
+    corvane::test::expect_error<scripting_error>([&] { script(context, {}); }, "Scripting error");
     EXPECT_EQ(context.frame[0], value(1));
 }
 

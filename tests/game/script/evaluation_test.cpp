@@ -5,7 +5,7 @@
 namespace corvane::tessera {
 namespace {
 
-using test::run_text;
+using corvane::test::run_text;
 
 struct evaluation_case {
     const char* text;
@@ -131,15 +131,15 @@ TEST(Evaluation, OrderOfEvaluation) {
         {"1 ? trace(1) : trace(2)", "1 "},
     };
     for (const auto& r : rows) {
-        test::test_context context;
+        corvane::test::test_context context;
         run_text(r.text, &context);
         EXPECT_EQ(context.trace, r.trace) << r.text;
     }
 }
 
 TEST(Evaluation, SelfAndItsAttributes) {
-    auto* self = new test::record_object;
-    test::test_context context{ptr<object>(self)};
+    auto* self = new corvane::test::record_object;
+    corvane::test::test_context context{ptr<object>(self)};
     EXPECT_EQ(run_text("@hp = 3\nreturn hp + @hp", &context, true).result, "6");
     EXPECT_EQ(run_text("self.hp = 4\nreturn self.hp", &context, true).result, "4");
     EXPECT_EQ(run_text("hp = 8\nreturn self", &context, true).result, "<record>");
@@ -152,14 +152,14 @@ TEST(Evaluation, ImplicitAttributesWithoutASelfObject) {
         {"return hp", "error: Scripting error"},
         {"hp = 1", "error: Scripting error"},
     });
-    test::test_context context;
+    corvane::test::test_context context;
     EXPECT_EQ(run_text("return self", &context, true).result, "0");
     EXPECT_EQ(run_text("@hp = 1", &context, true).result, "error: Scripting error");
     EXPECT_EQ(run_text("return self.hp", &context, true).result, "error: Scripting error");
 }
 
 TEST(Evaluation, AFailedStoreLeavesTheLocal) {
-    test::test_context context;
+    corvane::test::test_context context;
     EXPECT_EQ(run_text("x = 1\nx = 1 / 0", &context).result, "error: Scripting error");
     EXPECT_EQ(context.frame[0], value(1));
 }

@@ -42,7 +42,7 @@ struct lexed {
 };
 
 lexed lex_text(const std::string& text) {
-    test::log_capture capture;
+    corvane::test::log_capture capture;
     boost::container::vector<token> tokens;
     lex(text, tokens, "f");
     lexed result;

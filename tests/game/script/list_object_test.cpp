@@ -30,7 +30,7 @@ TEST(ListObject, TextForms) {
 }
 
 TEST(ListObject, OtherMethodsAreRefused) {
-    test::expect_error<scripting_error>([] { make_list({1})->call_method(qstring("sort"), {}); },
+    corvane::test::expect_error<scripting_error>([] { make_list({1})->call_method(qstring("sort"), {}); },
                                         "Cannot call method: sort on [1]");
 }
 
@@ -38,13 +38,13 @@ TEST(ListObject, SubscriptsCountFromZeroOnly) {
     const auto list = make_list({10, 20});
     EXPECT_EQ(list->get_item(1), value(20));
     for (const int index : {-1, 2})
-        test::expect_error<std::out_of_range>([&] { list->get_item(index); }, "vector::at out of range");
-    test::expect_error<scripting_error>([&] { list->get_item("0"); }, "object not convertible to int");
+        corvane::test::expect_error<std::out_of_range>([&] { list->get_item(index); }, "vector::at out of range");
+    corvane::test::expect_error<scripting_error>([&] { list->get_item("0"); }, "object not convertible to int");
 }
 
 TEST(ListObject, ReleasesItsItemsWithItself) {
     int deaths = 0;
-    make_list({ptr<object>(new test::probe_object(deaths)), ptr<object>(new test::probe_object(deaths))});
+    make_list({ptr<object>(new corvane::test::probe_object(deaths)), ptr<object>(new corvane::test::probe_object(deaths))});
     EXPECT_EQ(deaths, 2);
 }
 

@@ -9,7 +9,7 @@
 namespace corvane::tessera {
 namespace {
 
-using test::run_text;
+using corvane::test::run_text;
 
 std::string repeat(const std::string& text, int n) {
     std::string result;
@@ -104,8 +104,8 @@ TEST(Parser, ObjectContextNames) {
     for (const auto& r : rows) {
         const auto without = run_text(r.text).result;
         EXPECT_NE(without.find(r.without_object), std::string::npos) << r.text << ": " << without;
-        auto* self = new test::record_object;
-        test::test_context context{ptr<object>(self)};
+        auto* self = new corvane::test::record_object;
+        corvane::test::test_context context{ptr<object>(self)};
         const auto with = run_text(r.text, &context, true).result;
         if (r.with_object)
             EXPECT_NE(with.find(r.with_object), std::string::npos) << r.text << ": " << with;

@@ -8,7 +8,7 @@
 namespace corvane::tessera {
 namespace {
 
-using test::probe_object;
+using corvane::test::probe_object;
 
 TEST(Ptr, CountsHandlesAndDeletesWithTheLast) {
     int deaths = 0;

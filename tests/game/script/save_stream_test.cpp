@@ -286,7 +286,7 @@ TEST(SaveStream, AnUnknownClassIdIsLoggedAndRefused) {
 
 TEST(SaveStream, AnUnregisteredClassCannotBeWritten) {
     const log_capture log;
-    const ptr<object> outsider(new test::stranger);
+    const ptr<object> outsider(new corvane::test::stranger);
     const value list(list_of({2, value(outsider)}));
     std::string out;
     serializer s(out, "savegame");

@@ -16,14 +16,14 @@ TEST(StringObject, AddingJoinsIntoANewString) {
     EXPECT_NE(sum.to_object_ptr(), ab.to_object_ptr());
     EXPECT_EQ(ab.to_string(), "ab");
     EXPECT_EQ(cd.to_string(), "cd");
-    test::expect_error<scripting_error>([&] { ab.to_object_ptr()->add(1); },
+    corvane::test::expect_error<scripting_error>([&] { ab.to_object_ptr()->add(1); },
                                         "Addition between string and other not defined");
 }
 
 TEST(StringObject, HasNoMethodsOrItems) {
     const value s("abc");
-    test::expect_error<scripting_error>([&] { s.to_object_ptr()->get_item(0); }, "Not a sequence");
-    test::expect_error<scripting_error>([&] { s.to_object_ptr()->call_method(qstring(411), {}); },
+    corvane::test::expect_error<scripting_error>([&] { s.to_object_ptr()->get_item(0); }, "Not a sequence");
+    corvane::test::expect_error<scripting_error>([&] { s.to_object_ptr()->call_method(qstring(411), {}); },
                                         "Cannot call method: length on abc");
     EXPECT_EQ(s.to_string(), "abc");
 }

@@ -63,7 +63,7 @@ TEST(TokenScanner, AcceptInt) {
             EXPECT_EQ(s->type, token::newline) << r.text;
             continue;
         }
-        test::expect_error<parse_error>([&] { s.accept_int(); }, r.error);
+        corvane::test::expect_error<parse_error>([&] { s.accept_int(); }, r.error);
     }
 }
 
@@ -81,17 +81,17 @@ TEST(TokenScanner, ErrorsNameTheTokenWithItsPlace) {
     s.accept_newline();
     EXPECT_TRUE(s.token_is_keyword("b"));
     EXPECT_FALSE(s.token_is_symbol("b"));
-    test::expect_error<parse_error>([&] { s.accept_symbol(":"); },
+    corvane::test::expect_error<parse_error>([&] { s.accept_symbol(":"); },
                                     "Parse error on WORD ('b') [File: 'items/x.txt' Line: 2 Column: 1]: "
                                     "expected symbol ':'");
-    test::expect_error<parse_error>([&] { s.accept_keyword("c"); },
+    corvane::test::expect_error<parse_error>([&] { s.accept_keyword("c"); },
                                     "Parse error on WORD ('b') [File: 'items/x.txt' Line: 2 Column: 1]: "
                                     "expected keyword 'c'");
     ++s;
     ++s;
     EXPECT_EQ(s.accept_name(), "speed");
     s.accept_symbol(":");
-    test::expect_error<parse_error>(
+    corvane::test::expect_error<parse_error>(
         [&] { s.accept_name(); },
         "Parse error on SYMBOL ('=') [File: 'items/x.txt' Line: 3 Column: 9]: expected word");
     const struct {
@@ -104,11 +104,11 @@ TEST(TokenScanner, ErrorsNameTheTokenWithItsPlace) {
         {[](token_scanner& t) { t.accept_dedent(); }, "expected dedent"},
     };
     for (const auto& r : rows)
-        test::expect_error<parse_error>(
+        corvane::test::expect_error<parse_error>(
             [&] { r.accept(s); }, std::string("Parse error on SYMBOL ('=') [File: 'items/x.txt' Line: 3 "
                                               "Column: 9]: ") +
                                       r.message);
-    test::expect_error<parse_error>([] { throw parse_error("Illegal symbol:  'q'"); },
+    corvane::test::expect_error<parse_error>([] { throw parse_error("Illegal symbol:  'q'"); },
                                     "Parse error: Illegal symbol:  'q'");
 }
 
@@ -116,9 +116,9 @@ TEST(TokenScanner, TheEndIsEofAndReadingItWarns) {
     const auto tokens = scan_text("");
     token_scanner s(tokens);
     EXPECT_TRUE(s.at_end());
-    test::expect_error<parse_error>([&] { s.accept_name(); },
+    corvane::test::expect_error<parse_error>([&] { s.accept_name(); },
                                     "Parse error on EOF [File: 'f' Line: 1 Column: 1]: expected word");
-    test::log_capture capture;
+    corvane::test::log_capture capture;
     EXPECT_EQ(s->type, token::eof);
     EXPECT_EQ(
         capture.texts(),
@@ -141,7 +141,7 @@ TEST(TokenScanner, AcceptBlockForms) {
     EXPECT_EQ(line.second->text, "h");
     s.accept_name();
     s.accept_symbol(":");
-    test::expect_error<parse_error>(
+    corvane::test::expect_error<parse_error>(
         [&] { s.accept_block(); }, "Parse error on WORD ('i') [File: 'f' Line: 7 Column: 1]: block expected");
 
     token_scanner nested(block);
@@ -153,15 +153,15 @@ TEST(TokenScanner, AcceptBlockErrorsAtTheEndOfARange) {
     const auto tokens = scan_text("a:\n  b\nc: d\n");
     // a : | > b | < c : d | EOF
     token_scanner open_block(&tokens[2], &tokens[5]);
-    test::expect_error<parse_error>(
+    corvane::test::expect_error<parse_error>(
         [&] { open_block.accept_block(); },
         "Parse error on NEWLINE [File: 'f' Line: 3 Column: 1]: indent unmatched by dedent");
     token_scanner line(&tokens[9], &tokens[10]);
-    test::expect_error<parse_error>(
+    corvane::test::expect_error<parse_error>(
         [&] { line.accept_block(); },
         "Parse error on NEWLINE [File: 'f' Line: 4 Column: 1]: unterminated line");
     token_scanner empty(&tokens[9], &tokens[9]);
-    test::expect_error<parse_error>(
+    corvane::test::expect_error<parse_error>(
         [&] { empty.accept_block(); },
         "Parse error on WORD ('d') [File: 'f' Line: 3 Column: 4]: block expected");
 }

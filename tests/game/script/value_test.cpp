@@ -51,13 +51,13 @@ TEST(Value, ListsAreEqualOnlyToThemselves) {
 
 TEST(Value, ObjectMisuseThrowsFixedTexts) {
     const value text("x");
-    test::expect_error<scripting_error>([&] { (void)text.to_int(); }, "object not convertible to int");
-    test::expect_error<scripting_error>([] { value(3).set_attribute(qstring("hp"), 1); },
+    corvane::test::expect_error<scripting_error>([&] { (void)text.to_int(); }, "object not convertible to int");
+    corvane::test::expect_error<scripting_error>([] { value(3).set_attribute(qstring("hp"), 1); },
                                         "Cannot set attribute of number");
 }
 
 TEST(Value, LogFormatsPrintTheTextForm) {
-    test::log_capture capture;
+    corvane::test::log_capture capture;
     log(log_level::error, "%s and %s", value(-3), value("x"));
     EXPECT_EQ(capture.texts(), std::vector<std::string>{"-3 and x"});
 }
@@ -65,7 +65,7 @@ TEST(Value, LogFormatsPrintTheTextForm) {
 TEST(Value, CopiesShareTheObject) {
     int deaths = 0;
     {
-        const value a(ptr<object>(new test::probe_object(deaths)));
+        const value a(ptr<object>(new corvane::test::probe_object(deaths)));
         const value b = a;
         EXPECT_EQ(a.to_object_ptr(), b.to_object_ptr());
         EXPECT_EQ(a.to_object_ptr()->ref_count(), 2);

@@ -11,7 +11,7 @@ namespace corvane::tessera {
 namespace {
 
 using v2 = vector<int, 2>;
-using test::game_screen;
+using corvane::test::game_screen;
 
 constexpr unsigned int identity = 0xFFFFFF;
 

@@ -13,7 +13,7 @@ namespace corvane::tessera {
 namespace {
 
 using v2 = vector<int, 2>;
-using test::game_screen;
+using corvane::test::game_screen;
 
 constexpr unsigned int transparent = 0xFF000000u;
 constexpr unsigned int white = 0x00FFFFFFu;
@@ -22,7 +22,7 @@ constexpr unsigned int grey = 0x00808080u;
 constexpr unsigned int light_grey = 0x00C0C0C0u;
 
 TEST(SmallFont, GlyphPixelWithShadow) {
-    small_font f(test::data_of(test::single_pixel_fnt()));
+    small_font f(corvane::test::data_of(corvane::test::single_pixel_fnt()));
     const glyph& g = f.use_glyph('A');
     ASSERT_EQ(g.image.get_dimensions(), v2(8, 8));
     EXPECT_EQ(g.x_offset, 0);
@@ -36,7 +36,7 @@ TEST(SmallFont, GlyphPixelWithShadow) {
 }
 
 TEST(SmallFont, ShadowNeverCoversAGlyphPixel) {
-    small_font f(test::data_of(test::full_block_fnt()));
+    small_font f(corvane::test::data_of(corvane::test::full_block_fnt()));
     const glyph& g = f.use_glyph(0);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
@@ -44,7 +44,7 @@ TEST(SmallFont, ShadowNeverCoversAGlyphPixel) {
 }
 
 TEST(LargeFont, FullBlockIsShadedOnItsEdges) {
-    large_font f(test::data_of(test::full_block_fnt()));
+    large_font f(corvane::test::data_of(corvane::test::full_block_fnt()));
     const glyph& g = f.use_glyph(7);
     ASSERT_EQ(g.image.get_dimensions(), v2(16, 16));
     EXPECT_EQ(g.advance, 16);
@@ -57,7 +57,7 @@ TEST(LargeFont, FullBlockIsShadedOnItsEdges) {
 }
 
 TEST(LargeFont, SinglePixelDoublesWithATwoPixelShadow) {
-    large_font f(test::data_of(test::single_pixel_fnt()));
+    large_font f(corvane::test::data_of(corvane::test::single_pixel_fnt()));
     const glyph& g = f.use_glyph(1);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -71,10 +71,10 @@ TEST(LargeFont, SinglePixelDoublesWithATwoPixelShadow) {
 }
 
 TEST(LargeFont, DiagonalCornersAreFilled) {
-    std::string file = test::uniform_fnt(0, 0);
+    std::string file = corvane::test::uniform_fnt(0, 0);
     file[8 * 'x'] = 0x01;     // (0, 0)
     file[8 * 'x' + 1] = 0x02; // (1, 1)
-    large_font f(test::data_of(file));
+    large_font f(corvane::test::data_of(file));
     const glyph& g = f.use_glyph('x');
     // Doubled, the two pixels touch at a corner; the two pixels beside the corner fill in.
     EXPECT_NE(g.image[v2(2, 1)], transparent);
@@ -83,8 +83,8 @@ TEST(LargeFont, DiagonalCornersAreFilled) {
 }
 
 TEST(Font8x8, Metrics) {
-    small_font small(test::data_of(test::single_pixel_fnt()));
-    large_font large(test::data_of(test::single_pixel_fnt()));
+    small_font small(corvane::test::data_of(corvane::test::single_pixel_fnt()));
+    large_font large(corvane::test::data_of(corvane::test::single_pixel_fnt()));
     EXPECT_EQ(small.get_ascent(), 0);
     EXPECT_EQ(small.get_descent(), 8);
     EXPECT_EQ(small.get_line_skip(), 8);
@@ -98,7 +98,7 @@ TEST(Font8x8, Metrics) {
 
 TEST(Font8x8, ShortFileLeavesBlankRows) {
     const std::string file(8 * 3 + 2, '\xFF');
-    small_font f(test::data_of(file));
+    small_font f(corvane::test::data_of(file));
     EXPECT_EQ(f.use_glyph(2).image[v2(0, 7)], white);
     EXPECT_EQ(f.use_glyph(3).image[v2(0, 1)], white);
     EXPECT_EQ(f.use_glyph(3).image[v2(1, 2)], black);
@@ -107,7 +107,7 @@ TEST(Font8x8, ShortFileLeavesBlankRows) {
 }
 
 TEST(StringWidth, ByteWise) {
-    small_font f(test::data_of(test::single_pixel_fnt()));
+    small_font f(corvane::test::data_of(corvane::test::single_pixel_fnt()));
     struct width_case {
         std::string text;
         int width;
@@ -141,7 +141,7 @@ std::vector<int> codes_drawn(const game_screen& screen, v2 origin, int cells) {
 }
 
 TEST(DrawString, TwoLines) {
-    small_font f(test::data_of(test::numbered_fnt()));
+    small_font f(corvane::test::data_of(corvane::test::numbered_fnt()));
     game_screen screen;
     f.draw_string(10, 20, "ab\ncd", 0xFFFFFFFF);
     EXPECT_EQ(codes_drawn(screen, v2(10, 20), 2), (std::vector<int>{'a', 'b'}));
@@ -149,7 +149,7 @@ TEST(DrawString, TwoLines) {
 }
 
 TEST(DrawString, CodePointsDrawTheGlyphOfTheirLowByte) {
-    small_font f(test::data_of(test::numbered_fnt()));
+    small_font f(corvane::test::data_of(corvane::test::numbered_fnt()));
     struct code_case {
         std::string text;
         std::vector<int> codes;
@@ -170,7 +170,7 @@ TEST(DrawString, CodePointsDrawTheGlyphOfTheirLowByte) {
 }
 
 TEST(DrawString, ColourWordTintsAndFades) {
-    small_font f(test::data_of(test::full_block_fnt()));
+    small_font f(corvane::test::data_of(corvane::test::full_block_fnt()));
     game_screen screen;
     f.draw_string(0, 0, "a", 0xFF0000FF);
     f.draw_string(8, 0, "a", 0x00FF0000);

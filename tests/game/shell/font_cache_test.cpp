@@ -29,14 +29,14 @@ namespace {
 
 using v2 = vector<int, 2>;
 
-using test::font_archive;
+using corvane::test::font_archive;
 
 // The fonts every test here may load; each ctest run is a process of its own.
 const font_archive& game_fonts() {
-    static const font_archive archive({{"single.fnt", test::single_pixel_fnt()},
-                                       {"numbered.fnt", test::numbered_fnt()},
+    static const font_archive archive({{"single.fnt", corvane::test::single_pixel_fnt()},
+                                       {"numbered.fnt", corvane::test::numbered_fnt()},
                                        {"short.fnt", std::string(100, '\xFF')},
-                                       {"VeraSeBd.ttf", test::read_font_file(test::vera_serif_bold_path)}});
+                                       {"VeraSeBd.ttf", corvane::test::read_font_file(test::vera_serif_bold_path)}});
     return archive;
 }
 
@@ -44,7 +44,7 @@ class FontCache : public ::testing::Test {
 protected:
     FontCache() {
         game_fonts();
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
     }
 
@@ -64,7 +64,7 @@ TEST_F(FontCache, EachNameAndSizeLoadsOnce) {
 }
 
 TEST_F(FontCache, TheLargeFontReusesTheBytesReadForTheSmallOne) {
-    const font_archive once({{"once.fnt", test::full_block_fnt()}});
+    const font_archive once({{"once.fnt", corvane::test::full_block_fnt()}});
     get_font("once", 8);
     // A second read of the archive would now fail.
     std::filesystem::resize_file(once.file(), 0);
@@ -106,12 +106,12 @@ TEST_F(FontCache, ANameWithAFullStopIsAnOutlineFontFile) {
 
 TEST_F(FontCache, AMissingFontCachesNothing) {
     EXPECT_THROW(get_font("late", 8), file_not_found);
-    const font_archive late({{"late.fnt", test::single_pixel_fnt()}});
+    const font_archive late({{"late.fnt", corvane::test::single_pixel_fnt()}});
     EXPECT_EQ(get_font("late", 8)->use_glyph(0).image[v2(0, 0)], 0x00FFFFFFu);
 }
 
 // Tells at one log line whether the font was gone by then.
-class font_watch : public test::log_capture {
+class font_watch : public corvane::test::log_capture {
 public:
     explicit font_watch(boost::weak_ptr<font> f) : watched(std::move(f)) {}
 

@@ -14,11 +14,11 @@ namespace corvane::tessera {
 namespace {
 
 using v2 = vector<int, 2>;
-using test::game_screen;
+using corvane::test::game_screen;
 using run = formatted_text::run;
 
 boost::shared_ptr<font> eight_pixel_font() {
-    return boost::make_shared<small_font>(test::data_of(test::full_block_fnt()));
+    return boost::make_shared<small_font>(corvane::test::data_of(corvane::test::full_block_fnt()));
 }
 
 // The lines as their texts, colours left out.

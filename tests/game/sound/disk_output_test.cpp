@@ -34,7 +34,7 @@ TEST(SoundOnDisk, AnEffectAtFullVolumeComesOutAsItsDecodedSamples) {
     const boost::shared_ptr<Sound> step = get_sound("step");
     std::size_t wanted = 0;
     {
-        const test::sdl_audio sdl("disk");
+        const corvane::test::sdl_audio sdl("disk");
         // Opened paused: the output writes silence at full speed while it runs.
         pause_audio_device();
         std::optional<sound_system> system;

@@ -42,7 +42,7 @@ protected:
         system_.emplace();
     }
 
-    const test::sdl_audio sdl_{"dummy"};
+    const corvane::test::sdl_audio sdl_{"dummy"};
     std::optional<sound_system> system_;
 };
 
@@ -98,7 +98,7 @@ TEST(SoundSystemFresh, NoAudioSectionPlaysBoth) {
             test::use_test_media();
             const corvane::test::temp_folder folder;
             get_user_dir() = folder.folder();
-            const test::sdl_audio sdl("dummy");
+            const corvane::test::sdl_audio sdl("dummy");
             bool ok = false;
             {
                 const sound_system system;

@@ -36,7 +36,7 @@ class ContentPack : public ::testing::Test {
 protected:
     ContentPack() {
         open_data_files(CORVANE_GAME_DIR);
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
     }
 
@@ -55,20 +55,20 @@ TEST_F(ContentPack, HoldsTheVersionAndTheFonts) {
 }
 
 TEST_F(ContentPack, TheTileSetAndMapLoadAndDraw) {
-    test::log_capture log;
+    corvane::test::log_capture log;
     const auto map = get_tile_map("meadow");
     ASSERT_EQ(map->tile_set, get_tile_set("meadow").get());
     EXPECT_EQ(map->get_width(), 640);
     EXPECT_EQ(map->get_height(), 480);
     EXPECT_EQ(map->get_code(2, 8), 0x10);
     EXPECT_EQ(log.count(log_level::error), 0u);
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     map->draw(0, 0, 0, 0);
     EXPECT_EQ(screen.changed(), (box<int, 2>(v2(0, 0), v2(640, 480))));
 }
 
 TEST_F(ContentPack, TheTitleAndHelpPicturesAreThere) {
-    test::log_capture log;
+    corvane::test::log_capture log;
     const auto cave = get_tile_map("drow_cavern1");
     EXPECT_EQ(cave->tile_set, get_tile_set("drow_cavern").get());
     EXPECT_GT(cave->get_width(), 640);

@@ -23,11 +23,11 @@
 namespace corvane::tessera {
 namespace {
 
-class ContentRooms : public test::world_test {
+class ContentRooms : public corvane::test::world_test {
 protected:
     ContentRooms() {
         open_data_files(CORVANE_GAME_DIR);
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
     }
 
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ContentRooms, EveryRoomLoadsWithoutErrors) {
-    test::log_capture log;
+    corvane::test::log_capture log;
     const auto hall = get_level("town/hall");
     const auto plaza = get_level("town/plaza");
     const auto glade = get_level("forest/glade");

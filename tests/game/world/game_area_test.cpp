@@ -14,14 +14,14 @@
 namespace corvane::tessera {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 
 int run_code(const game_area& area, int code) {
     GenericExecutionContext context(nullptr, 0);
     return area.map_code_scripts[std::size_t(code)](context, {0, 0, 0}).number();
 }
 
-class Areas : public test::room_files {
+class Areas : public corvane::test::room_files {
 protected:
     Areas() { put_map("plain", 4, 3, {{{0, 0}, 0x10}}); }
 };

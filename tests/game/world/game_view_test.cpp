@@ -14,16 +14,16 @@
 namespace corvane::tessera {
 namespace {
 
-using test::monster_seen;
-using test::log_capture;
+using corvane::test::monster_seen;
+using corvane::test::log_capture;
 
 // A player standing at pixel (x, y) in a plain room of columns x rows cells.
-class View : public test::world_test {
+class View : public corvane::test::world_test {
 protected:
     void stand(int columns, int rows, int x, int y) {
-        room = std::make_unique<test::test_room>(columns, rows);
+        room = std::make_unique<corvane::test::test_room>(columns, rows);
         room->enter();
-        player = test::make_mover(32, 32, 0, 0, 0);
+        player = corvane::test::make_mover(32, 32, 0, 0, 0);
         move_to(x, y);
         game_access::set_player(player);
     }
@@ -32,8 +32,8 @@ protected:
         player->y = y * 8;
     }
 
-    std::unique_ptr<test::test_room> room;
-    ptr<test::test_entity> player;
+    std::unique_ptr<corvane::test::test_room> room;
+    ptr<corvane::test::test_entity> player;
 };
 
 TEST_F(View, DeadZonesAroundTheCentre) {
@@ -88,7 +88,7 @@ TEST_F(View, CoveredAndActiveAreasAroundTheView) {
                                                            (game::view_x + 1280) / 32, (game::view_y + 960) / 32}));
 }
 
-class Entering : public test::room_files {
+class Entering : public corvane::test::room_files {
 protected:
     Entering() {
         put_map("long", 100, 20, {{{1, 1}, 0x10}, {{5, 2}, 0x20}, {{3, 3}, 0x13}});
@@ -127,7 +127,7 @@ TEST_F(Entering, ANewGameStartsAtTheCentreWithTheEntryDoorOpen) {
 TEST_F(Entering, CellsActivateOnceAndAgainAfterLeavingTheActiveArea) {
     game::enter_level("town/long", 0);
     EXPECT_EQ(monsters(), 1);
-    EXPECT_EQ(test::monsters_seen(), (std::vector<monster_seen>{{"bat", 176, 80, -1, 10}}));
+    EXPECT_EQ(corvane::test::monsters_seen(), (std::vector<monster_seen>{{"bat", 176, 80, -1, 10}}));
     game::fix_view();
     EXPECT_EQ(monsters(), 1);
     ptr<entity> player = game::get_player();

@@ -18,9 +18,9 @@
 namespace corvane::tessera {
 namespace {
 
-using test::monster_seen;
-using test::monsters_seen;
-using test::log_capture;
+using corvane::test::monster_seen;
+using corvane::test::monsters_seen;
+using corvane::test::log_capture;
 
 bool logged(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& line : lines)
@@ -29,7 +29,7 @@ bool logged(const std::vector<std::string>& lines, const std::string& part) {
     return false;
 }
 
-class Rooms : public test::room_files {
+class Rooms : public corvane::test::room_files {
 protected:
     Rooms() {
         put_map("hallmap", 4, 3, {{{1, 1}, 0x12}, {{0, 0}, 0x10}});
@@ -126,7 +126,7 @@ TEST_F(Rooms, ActivationRunsTheEntryScriptAndPlacesThePlayer) {
     const auto* player = dynamic_cast<const Player*>(game::get_player().get());
     ASSERT_TRUE(player);
     EXPECT_EQ(std::make_tuple(player->x / 8, player->y / 8, player->direction), std::make_tuple(48, 48, 6));
-    EXPECT_EQ(test::objects_of<Player>().size(), 1u);
+    EXPECT_EQ(corvane::test::objects_of<Player>().size(), 1u);
     EXPECT_EQ(monsters_seen(), (std::vector<monster_seen>{{"cre0704b", 48, 48, -1, 15}}));
     EXPECT_EQ(game::level_map, hall->map);
 }
@@ -138,7 +138,7 @@ TEST_F(Rooms, SpawnCellsWarnWhenThereAreSeveralOrNone) {
     EXPECT_EQ(hall->doors[1].spawn_x, 2);
     log_capture log;
     hall->activate(1);
-    EXPECT_EQ(test::objects_of<Player>().size(), 2u);
+    EXPECT_EQ(corvane::test::objects_of<Player>().size(), 2u);
     hall->activate(3);
     EXPECT_EQ(log.texts(log_level::error),
               (std::vector<std::string>{"During level activation: multiple player spawns",
@@ -210,7 +210,7 @@ std::string pen_map(const std::map<std::pair<int, int>, std::array<int, 2>>& til
 
 TEST_F(Rooms, DrawingGoesBackLayersMapBackDoorsMapFront) {
     folder.put("data/tilesets/pens.tessera_tileset",
-               tools::encode_tile_set(test::solid_set(32, {0x00FF0000, 0x0000FF00, 0x00FFFFFF}), 1));
+               tools::encode_tile_set(corvane::test::solid_set(32, {0x00FF0000, 0x0000FF00, 0x00FFFFFF}), 1));
     std::map<std::pair<int, int>, std::array<int, 2>> everywhere;
     for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 20; ++x)
@@ -222,7 +222,7 @@ TEST_F(Rooms, DrawingGoesBackLayersMapBackDoorsMapFront) {
                      "    layer room primary\n"
                      "    door 0 gate 0 pic 0\n");
     const auto hall = get_level("town/hall");
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     hall->draw(game::view{});
     EXPECT_EQ(screen.at(16, 16), 0xFF0000u);  // the map's back part over the back layer
     EXPECT_EQ(screen.at(48, 16), 0x0000FFu);  // the closed door over the map's back part

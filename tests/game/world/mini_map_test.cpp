@@ -19,7 +19,7 @@
 namespace corvane::tessera {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 
 // A BMP of width x height pixels, 0x00RRGGBB row by row.
 std::string bmp_of(int width, int height, const std::vector<std::uint32_t>& pixels) {
@@ -39,7 +39,7 @@ std::string bmp_of(int width, int height, const std::vector<std::uint32_t>& pixe
 
 // What a pixel of colour c drawn at the mini-map's opacity looks like on the background.
 unsigned int faded(unsigned int c) {
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     bitmap b(1, 1);
     b[0][0] = c;
     b.draw(0, 0, 0, 128, 0xFFFFFF, 0, 0);
@@ -89,14 +89,14 @@ protected:
         folder.put("data/minimaps/town.txt", "0 0 3 3\n4 0 7 3\n9");
         data_files.add_dir_archive(folder.at("data") + "/");
     }
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
 };
 
 TEST_F(MiniMap, MagentaShowsTheCurrentCellAndBlackIsSeeThrough) {
     const unsigned int blue = faded(0x000080);
     const unsigned int black = faded(0);
     const unsigned int red = faded(0xFF0000);
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     mini_map_data m;
     m.set_room("town", 0);
     m.set_room("town", 1);
@@ -104,14 +104,14 @@ TEST_F(MiniMap, MagentaShowsTheCurrentCellAndBlackIsSeeThrough) {
     m.draw();
     const int left = 624 - 8;
     EXPECT_EQ(screen.at(left, 16), blue);
-    EXPECT_EQ(screen.at(left + 1, 16), test::game_screen::background);
+    EXPECT_EQ(screen.at(left + 1, 16), corvane::test::game_screen::background);
     EXPECT_EQ(screen.at(left + 2, 19), red);
     EXPECT_EQ(screen.at(left + 4, 16), black);
     EXPECT_EQ(screen.changed(), (box<int, 2>(vector<int, 2>(left, 16), vector<int, 2>(624, 20))));
 }
 
 TEST_F(MiniMap, OnlyExploredCellsShow) {
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     mini_map_data m;
     m.set_room("town", 32); // cell 0's bit
     m.set_room("town", -1);
@@ -144,7 +144,7 @@ TEST_F(MiniMap, UnloadingReadsThePicturesAgain) {
 TEST_F(MiniMap, AMissingOrBadPictureIsLoggedOnceAndDrawsNothing) {
     folder.put("data/minimaps/bad.bmp", "BM not really");
     folder.put("data/minimaps/bad.txt", "0 0 1 1");
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     log_capture log;
     mini_map_data m;
     for (const char* room : {"cave", "bad"}) {

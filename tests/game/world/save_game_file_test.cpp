@@ -65,7 +65,7 @@ TEST(SaveName, IllegalFileNames) {
 }
 
 // The game's user folder is a fresh temporary folder while the test lives.
-class game_user_folder : public test::temp_folder {
+class game_user_folder : public corvane::test::temp_folder {
 public:
     game_user_folder() : previous_(get_user_dir()) { get_user_dir() = folder(); }
     ~game_user_folder() { get_user_dir() = previous_; }
@@ -101,7 +101,7 @@ TEST_F(SaveFileTest, TheFileIsTheStreamAfterItsLittleEndianLengthAndTheOldSaveBe
 TEST_F(SaveFileTest, ANewFileThatCannotBeWrittenLeavesTheSaveUntouched) {
     write_save_file(file, "first");
     std::filesystem::create_directory(file + ".new");
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     write_save_file(file, "second");
     EXPECT_TRUE(log.has(log_level::error, "Unable to open savegame file for writing"));
     EXPECT_EQ(read_save_file(file), "first");
@@ -110,7 +110,7 @@ TEST_F(SaveFileTest, ANewFileThatCannotBeWrittenLeavesTheSaveUntouched) {
 TEST_F(SaveFileTest, AFailedBackupIsLoggedAndTheSaveStillGoesAhead) {
     write_save_file(file, "first");
     std::filesystem::create_directories(backup_path(file) + "/in_the_way");
-    const test::log_capture log;
+    const corvane::test::log_capture log;
     write_save_file(file, "second");
     ASSERT_EQ(log.count(log_level::error), 1u);
     EXPECT_EQ(log.texts().front().rfind("Error backing up savegame file: ", 0), 0u);

@@ -16,15 +16,15 @@ namespace {
 
 constexpr int px = 256; // one pixel in drawing units
 
-class Subpixel : public test::world_test {
+class Subpixel : public corvane::test::world_test {
 protected:
     Subpixel() : room(4, 4) {
         room.set_flags(0, 1, 1); // water from y = 32 in the first column
         room.set_flags(1, 2, 1);
         room.enter();
     }
-    test::test_room room;
-    test::game_screen screen;
+    corvane::test::test_room room;
+    corvane::test::game_screen screen;
 };
 
 TEST_F(Subpixel, WaterBeginsAtTheFirstWetRowOfTheColumn) {
@@ -64,12 +64,12 @@ TEST_F(Subpixel, AWrappingRoomDrawsFourCopies) {
     room.set_room_flags(Level::wrap_h);
     game::do_draw_subpixel_bar(130 * px, 200 * px, 2 * px, 2 * px, 0x0000FF);
     EXPECT_EQ(screen.at(2, 200), 0x0000FFu);
-    EXPECT_EQ(screen.at(130, 72), test::game_screen::background);
+    EXPECT_EQ(screen.at(130, 72), corvane::test::game_screen::background);
 }
 
 TEST(SubpixelWithoutRoom, NoWaterAndNoCopies) {
     game::set_level(nullptr);
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     EXPECT_EQ(game::get_subpixel_water_level(0, 0, 50), 50);
     game::draw_subpixel_bar(game::view{}, 10 * px, 10 * px, 2 * px, 2 * px, 0xFF0000);
     EXPECT_EQ(screen.changed(), (box<int, 2>(vector<int, 2>(10, 10), vector<int, 2>(12, 12))));
@@ -77,20 +77,20 @@ TEST(SubpixelWithoutRoom, NoWaterAndNoCopies) {
 
 // A tile of the "cells" set drawn half into water: the lower half takes the underwater
 // style.
-class SubpixelTiles : public test::room_files {};
+class SubpixelTiles : public corvane::test::room_files {};
 
 TEST_F(SubpixelTiles, APictureIsSplitAtTheWaterLine) {
     put_map("pool", 4, 4);
-    test::test_room room(4, 4);
+    corvane::test::test_room room(4, 4);
     room.set_flags(0, 1, 1);
     room.enter();
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     const TileSequenceId red("cells", 0, 0);
     game::draw_subpixel_bitmap(game::view{}, red, 0, 16 * px, 0, 0, 255);
     EXPECT_EQ(screen.at(10, 20), 0xFF0000u);
     EXPECT_NE(screen.at(10, 40), 0xFF0000u);
-    EXPECT_NE(screen.at(10, 40), test::game_screen::background);
-    EXPECT_EQ(screen.at(10, 48), test::game_screen::background);
+    EXPECT_NE(screen.at(10, 40), corvane::test::game_screen::background);
+    EXPECT_EQ(screen.at(10, 48), corvane::test::game_screen::background);
 }
 
 struct heard {
@@ -103,7 +103,7 @@ void record_sound(const Sound& sound, int left, int right) {
     sounds_heard.push_back({sound.name(), left, right});
 }
 
-class PositionalSound : public test::world_test {
+class PositionalSound : public corvane::test::world_test {
 protected:
     PositionalSound() {
         sounds_heard.clear();

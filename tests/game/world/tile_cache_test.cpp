@@ -20,7 +20,7 @@
 namespace corvane::tessera {
 namespace {
 
-using test::log_capture;
+using corvane::test::log_capture;
 
 tools::tile_map_data filled_map(int width, int height, std::uint16_t first_layer, std::uint8_t code) {
     tools::tile_map_data map;
@@ -40,20 +40,20 @@ class TileCache : public ::testing::Test {
 protected:
     TileCache() {
         folder.put("in/tilesets/hero.tessera_tileset",
-                   tools::encode_tile_set(test::solid_set(4, {0x00FF0000, 0x0000FF00}), 1));
+                   tools::encode_tile_set(corvane::test::solid_set(4, {0x00FF0000, 0x0000FF00}), 1));
         folder.put("in/maps/map000101.tessera_map", tools::encode_tile_map(filled_map(2, 1, 1, 7)));
         tools::tile_map_data partial = filled_map(3, 1, 0, 0);
         partial.cells[1].layers[0] = 2;
         folder.put("in/maps/map000102.tessera_map", tools::encode_tile_map(partial));
         const std::string command =
             std::string(CORVANE_TOOLS_DIR) + "/res_pack " + folder.quoted("in") + " " + folder.quoted("tiles.res");
-        if (!test::run(command) || !data_files.add_res_archive(folder.at("tiles.res")))
+        if (!corvane::test::run(command) || !data_files.add_res_archive(folder.at("tiles.res")))
             throw std::runtime_error("cannot pack the tile files");
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
     }
 
-    test::temp_folder folder;
+    corvane::test::temp_folder folder;
     std::unique_ptr<sdl_system> sdl;
 };
 
@@ -99,7 +99,7 @@ TEST_F(TileCache, AResolvedReferenceKeepsItsSetAfterTheCacheEmpties) {
     unload_tile_sets();
     ASSERT_FALSE(set.expired());
     EXPECT_EQ(hero.get()->tile_set, set.lock().get());
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     hero.draw(0, 0, 0, 0, 255);
     EXPECT_EQ(screen.at(0, 0) & 0xFFFFFF, 0x00FF00u);
     EXPECT_NE(get_tile_set("hero"), set.lock());
@@ -134,7 +134,7 @@ TEST_F(TileCache, AReferenceResolvesOnceAndReportsAMissingTileOnce) {
     log_capture log;
     const TileSequenceId gone("hero", 5, 0);
     EXPECT_THROW(gone.get(), std::out_of_range);
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     for (int frame = 0; frame < 3; ++frame)
         gone.draw(0, 0, frame, 0, 255);
     EXPECT_EQ(log.count(log_level::error), 1u);

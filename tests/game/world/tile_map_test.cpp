@@ -11,8 +11,8 @@
 namespace corvane::tessera {
 namespace {
 
-using test::game_screen;
-using test::log_capture;
+using corvane::test::game_screen;
+using corvane::test::log_capture;
 using v2 = vector<int, 2>;
 
 // Colour of column c of the test map: the tile drawn there.
@@ -26,14 +26,14 @@ std::shared_ptr<TileSet> fixed_set() {
     std::vector<std::uint32_t> colours;
     for (int c = 0; c < 10; ++c)
         colours.push_back(column_colour(c));
-    tools::tile_set_data data = test::solid_set(32, colours);
+    tools::tile_set_data data = corvane::test::solid_set(32, colours);
     for (int layer = 0; layer < 4; ++layer) {
         std::vector<std::uint32_t> image(32 * 32, 0xFF000000);
         image[std::size_t(layer)] = 0x00808080;
         data.images.push_back(image);
         data.tiles.push_back({10 + layer, {std::uint16_t(11 + layer)}, 0});
     }
-    static const auto set = test::load_set(data, "fixed");
+    static const auto set = corvane::test::load_set(data, "fixed");
     return set;
 }
 
@@ -159,7 +159,7 @@ TEST(TileMapDraw, EmptyMapsMeasure0AndDrawNothing) {
     const TileMap empty = load_map("empty", no_cells);
     const TileMap no_set("x", tools::encode_tile_map(columns()),
                          [](const std::string&) { return std::shared_ptr<TileSet>(); });
-    const auto no_pixels = test::load_set(tools::tile_set_data{});
+    const auto no_pixels = corvane::test::load_set(tools::tile_set_data{});
     const TileMap zero_size("z", tools::encode_tile_map(columns()), [&](const std::string&) { return no_pixels; });
     for (const TileMap* map : {&empty, &no_set, &zero_size}) {
         game_screen screen;
@@ -171,9 +171,9 @@ TEST(TileMapDraw, EmptyMapsMeasure0AndDrawNothing) {
 }
 
 TEST(TileMapDraw, MissingTilesAreSkipped) {
-    tools::tile_set_data data = test::solid_set(32, {0x00FF0000});
+    tools::tile_set_data data = corvane::test::solid_set(32, {0x00FF0000});
     data.tiles = {{1, {1}, 0}};
-    const auto sparse = test::load_set(data, "sparse");
+    const auto sparse = corvane::test::load_set(data, "sparse");
     tools::tile_map_data map_data = columns();
     for (auto& c : map_data.cells)
         c.layers[0] = 1;

@@ -15,10 +15,10 @@
 namespace corvane::tessera {
 namespace {
 
-using test::game_screen;
-using test::load_set;
-using test::log_capture;
-using test::solid_set;
+using corvane::test::game_screen;
+using corvane::test::load_set;
+using corvane::test::log_capture;
+using corvane::test::solid_set;
 using v2 = vector<int, 2>;
 
 const std::string damaged_text = "Damaged tileset file 'tilesets/test.tessera_tileset'.";

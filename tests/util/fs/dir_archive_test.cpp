@@ -362,7 +362,7 @@ std::optional<std::uint64_t> version_of(const std::string& data) {
 }
 
 TEST(DirArchiveKills, AWriterKilledAtAnyPointLeavesTheOldOrTheNewFile) {
-    const test::temp_folder files;
+    const corvane::test::temp_folder files;
     const std::string folder = files.folder();
     dir_archive(folder).write("data", versioned_data(0));
     std::uint64_t finished = 0;
@@ -402,7 +402,7 @@ TEST_F(DirArchive, AFailedFinalRenameLeavesTheOldFileAndItsBackup) {
     put("a.txt", "old");
     log_capture log;
     {
-        test::unrenamable_dir_archive files(folder());
+        corvane::test::unrenamable_dir_archive files(folder());
         files.write("a.txt", "new");
     }
     EXPECT_EQ(get("a.txt"), "old");

@@ -30,7 +30,7 @@ istring message(const char* text, const std::vector<const char*>& args) {
 }
 
 std::string final_text(const istring& m, const char* language = "en") {
-    return m(test::empty_table(language)).str();
+    return m(corvane::test::empty_table(language)).str();
 }
 
 TEST(Istring, UnderscoreMakesATranslatableMessageWithoutArguments) {
@@ -95,7 +95,7 @@ TEST(Istring, SubstitutesItsArguments) {
 }
 
 TEST(Istring, ArgumentsAreThemselvesMessages) {
-    const string_table table = test::read_catalogue(test::compile_catalogue(test::french_po, false));
+    const string_table table = corvane::test::read_catalogue(corvane::test::compile_catalogue(corvane::test::french_po, false));
     istring m = _("%1; was here");
     m[_("Open")];
     EXPECT_EQ(m(table), qstring("Ouvrir était là"));
@@ -107,7 +107,7 @@ TEST(Istring, ArgumentsAreThemselvesMessages) {
 }
 
 TEST(Istring, WithoutArgumentsTheTranslationIsReturnedVerbatim) {
-    const string_table table = test::read_catalogue(test::compile_catalogue(test::french_po, true));
+    const string_table table = corvane::test::read_catalogue(corvane::test::compile_catalogue(corvane::test::french_po, true));
     EXPECT_EQ(_("Close")(table), qstring("Fermer"));
     EXPECT_EQ(_("%1; was here")(table), qstring("%1; était là"));
     EXPECT_EQ(_("Not there %%")(table), qstring("Not there %%"));

@@ -21,8 +21,8 @@ namespace {
 class StringTable : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        little_ = new std::string(test::compile_catalogue(test::french_po, false));
-        big_ = new std::string(test::compile_catalogue(test::french_po, true));
+        little_ = new std::string(corvane::test::compile_catalogue(corvane::test::french_po, false));
+        big_ = new std::string(corvane::test::compile_catalogue(corvane::test::french_po, true));
     }
     static void TearDownTestSuite() {
         delete little_;
@@ -52,7 +52,7 @@ std::string* StringTable::little_ = nullptr;
 std::string* StringTable::big_ = nullptr;
 
 TEST_F(StringTable, ReadsEveryEntryOfACatalogue) {
-    const string_table table = test::read_catalogue(*little_);
+    const string_table table = corvane::test::read_catalogue(*little_);
     EXPECT_EQ(table.language(), qstring("fr"));
     EXPECT_EQ(table.translations().size(), 6u);
     EXPECT_EQ(table.translate(qstring("Open")), qstring("Ouvrir"));
@@ -68,11 +68,11 @@ TEST_F(StringTable, ReadsEveryEntryOfACatalogue) {
 TEST_F(StringTable, BothByteOrdersGiveTheSameTable) {
     ASSERT_EQ(little_->substr(0, 4), "\xDE\x12\x04\x95");
     ASSERT_EQ(big_->substr(0, 4), "\x95\x04\x12\xDE");
-    EXPECT_TRUE(test::read_catalogue(*little_).translations() == test::read_catalogue(*big_).translations());
+    EXPECT_TRUE(corvane::test::read_catalogue(*little_).translations() == corvane::test::read_catalogue(*big_).translations());
 }
 
 TEST_F(StringTable, UntranslatedTextComesBackAsTheSameObject) {
-    const string_table table = test::read_catalogue(*little_);
+    const string_table table = corvane::test::read_catalogue(*little_);
     const qstring missing("Not in the catalogue");
     EXPECT_EQ(&table.translate(missing), &missing);
     EXPECT_EQ(&table.translate(missing, 2), &missing);
@@ -98,8 +98,8 @@ TEST_F(StringTable, BadMagicOrRevisionLogsOneErrorAndLeavesTheTableEmpty) {
         {4, 1, "Unsupported string table version number: 1"},
     };
     for (const auto& c : cases) {
-        test::log_capture sink;
-        const string_table table = test::read_catalogue(patched(c.pos, c.value));
+        corvane::test::log_capture sink;
+        const string_table table = corvane::test::read_catalogue(patched(c.pos, c.value));
         EXPECT_TRUE(table.translations().empty());
         EXPECT_EQ(table.language(), qstring("fr"));
         ASSERT_EQ(sink.lines.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(StringTable, FieldsPointingOutsideTheDataFailAsParseErrors) {
     for (const auto& c : cases) {
         const std::string bytes = patched(c.pos, c.value);
         try {
-            test::read_catalogue(bytes);
+            corvane::test::read_catalogue(bytes);
             ADD_FAILURE() << "no failure for field " << c.pos << " = " << c.value;
         } catch (const parse_error& e) {
             EXPECT_NE(boost::get_error_info<error_description_info>(e), nullptr);
@@ -140,16 +140,16 @@ TEST_F(StringTable, FieldsPointingOutsideTheDataFailAsParseErrors) {
 }
 
 TEST_F(StringTable, ACatalogueCutAnywhereFailsOrIsComplete) {
-    const auto whole = test::read_catalogue(*big_).translations();
+    const auto whole = corvane::test::read_catalogue(*big_).translations();
     for (std::size_t length = 0; length < big_->size(); ++length) {
         try {
-            EXPECT_TRUE(test::read_catalogue(big_->substr(0, length)).translations() == whole) << length;
+            EXPECT_TRUE(corvane::test::read_catalogue(big_->substr(0, length)).translations() == whole) << length;
         } catch (const parse_error&) {
         }
     }
-    EXPECT_THROW(test::read_catalogue(big_->substr(0, big_->size() - 2)), parse_error);
-    EXPECT_THROW(test::read_catalogue(big_->substr(0, 2)), parse_error);
-    EXPECT_THROW(test::read_catalogue(""), parse_error);
+    EXPECT_THROW(corvane::test::read_catalogue(big_->substr(0, big_->size() - 2)), parse_error);
+    EXPECT_THROW(corvane::test::read_catalogue(big_->substr(0, 2)), parse_error);
+    EXPECT_THROW(corvane::test::read_catalogue(""), parse_error);
 }
 
 } // namespace

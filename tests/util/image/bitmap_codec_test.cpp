@@ -9,9 +9,9 @@
 namespace corvane {
 namespace {
 
-using test::le32;
-using test::parse_failure_of;
-using test::pixels;
+using corvane::test::le32;
+using corvane::test::parse_failure_of;
+using corvane::test::pixels;
 
 const std::string magic("Lanthorn bitmap\0", 16);
 
@@ -68,7 +68,7 @@ TEST(BitmapCodec, DamagedFilesFailWithTheirMessageAndPosition) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.message + " at " + std::to_string(r.position));
-        const test::parse_failure f = parse_failure_of([&] { decode_bitmap(r.data); });
+        const corvane::test::parse_failure f = parse_failure_of([&] { decode_bitmap(r.data); });
         EXPECT_EQ(f.message, r.message);
         EXPECT_EQ(f.position, r.position);
     }

@@ -11,10 +11,10 @@
 namespace corvane {
 namespace {
 
-using test::le16;
-using test::le32;
-using test::parse_failure_of;
-using test::pixels;
+using corvane::test::le16;
+using corvane::test::le32;
+using corvane::test::parse_failure_of;
+using corvane::test::pixels;
 
 // A BMP file put together field by field.
 struct bmp_file {
@@ -159,8 +159,8 @@ TEST(BmpCodec, DepthsBelowEightBitsComeOutBlack) {
 }
 
 TEST(BmpCodec, ReadsTheIndependentSamples) {
-    const test::temp_folder folder;
-    ASSERT_TRUE(test::run(test::image_samples_command("bmp", folder.quoted(""))));
+    const corvane::test::temp_folder folder;
+    ASSERT_TRUE(corvane::test::run(corvane::test::image_samples_command("bmp", folder.quoted(""))));
     struct row {
         const char* file;
         multi_array<unsigned int, 2> image;

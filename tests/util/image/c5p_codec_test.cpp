@@ -13,10 +13,10 @@
 namespace corvane {
 namespace {
 
-using test::le16;
-using test::le32;
-using test::parse_failure_of;
-using test::pixels;
+using corvane::test::le16;
+using corvane::test::le32;
+using corvane::test::parse_failure_of;
+using corvane::test::pixels;
 
 std::string header(unsigned int width, unsigned int height) {
     const char size[] = {static_cast<char>(width >> 8), static_cast<char>(width & 0xFF),
@@ -82,7 +82,7 @@ TEST(C5pCodec, DamagedFilesFailWithTheirMessageAndPosition) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.message + " at " + std::to_string(r.position));
-        const test::parse_failure f = parse_failure_of([&] { decode_c5p(r.data); });
+        const corvane::test::parse_failure f = parse_failure_of([&] { decode_c5p(r.data); });
         EXPECT_EQ(f.message, r.message);
         EXPECT_EQ(f.position, r.position);
     }

@@ -13,7 +13,7 @@
 namespace corvane {
 namespace {
 
-using test::pixels;
+using corvane::test::pixels;
 
 std::string warning_for(const std::string& extension) {
     return "Unrecognized image file extension: '" + extension + "'.";
@@ -21,7 +21,7 @@ std::string warning_for(const std::string& extension) {
 
 TEST(ImageCodecs, ExtensionsPickTheirCodec) {
     const multi_array<unsigned int, 2> image = pixels(2, 1, {0x00102030, 0xFF000000});
-    test::log_capture log;
+    corvane::test::log_capture log;
     const std::string png = encode_image(image, "png");
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(decode_image(png, "png"), image);
@@ -36,14 +36,14 @@ TEST(ImageCodecs, MissingCodecsFallBackToTheEngineBitmapWithAWarning) {
     const multi_array<unsigned int, 2> image = pixels(1, 1, {0x00ABCDEF});
     for (const std::string extension : {"c5p", "PNG", "", ".png", "jpg"}) {
         SCOPED_TRACE(extension);
-        test::log_capture log;
+        corvane::test::log_capture log;
         EXPECT_EQ(encode_image(image, extension), encode_bitmap(image));
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_TRUE(log.has(log_level::warning, warning_for(extension)));
     }
     for (const std::string extension : {"PNG", "gif"}) {
         SCOPED_TRACE(extension);
-        test::log_capture log;
+        corvane::test::log_capture log;
         EXPECT_EQ(decode_image(encode_bitmap(image), extension), image);
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_TRUE(log.has(log_level::warning, warning_for(extension)));
@@ -54,7 +54,7 @@ TEST(ImageCodecs, DecodingC5pAndBmpGoesThroughTheirReaders) {
     const std::string c5p =
         std::string("c5p\0", 4) + std::string(8, '\0') + std::string("\0\1\0\1", 4) + "\xFF\x7F";
     EXPECT_EQ(decode_image(c5p, "c5p"), pixels(1, 1, {0x00FFFFFF}));
-    EXPECT_EQ(test::parse_failure_of([] { decode_image("XX", "bmp"); }).message, "Missing bmp file marker.");
+    EXPECT_EQ(corvane::test::parse_failure_of([] { decode_image("XX", "bmp"); }).message, "Missing bmp file marker.");
 }
 
 TEST(ImageCodecs, ValidExtensionsAreTheFourKeysExactly) {

@@ -16,15 +16,15 @@ namespace corvane {
 namespace {
 
 using boost::posix_time::ptime;
-using test::data_error_of;
-using test::pixels;
+using corvane::test::data_error_of;
+using corvane::test::pixels;
 
 // The samples of the independent PNG writer, made once for all tests.
 class PngFixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = std::make_unique<test::temp_folder>();
-        ASSERT_TRUE(test::run(test::image_samples_command("png", folder_->quoted(""))));
+        folder_ = std::make_unique<corvane::test::temp_folder>();
+        ASSERT_TRUE(corvane::test::run(corvane::test::image_samples_command("png", folder_->quoted(""))));
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
@@ -34,16 +34,16 @@ protected:
     static std::string describe(const std::string& png) {
         folder_->put("described.png", png);
         const std::string command =
-            test::image_samples_command("describe", folder_->quoted("described.png")) + " > " +
+            corvane::test::image_samples_command("describe", folder_->quoted("described.png")) + " > " +
             folder_->quoted("description");
-        EXPECT_TRUE(test::run(command));
+        EXPECT_TRUE(corvane::test::run(command));
         return folder_->get("description");
     }
 
-    static std::unique_ptr<test::temp_folder> folder_;
+    static std::unique_ptr<corvane::test::temp_folder> folder_;
 };
 
-std::unique_ptr<test::temp_folder> PngFixtures::folder_;
+std::unique_ptr<corvane::test::temp_folder> PngFixtures::folder_;
 
 ptime time_of(const char* text) {
     return boost::posix_time::time_from_string(text);

@@ -17,7 +17,7 @@ namespace {
 
 using v2 = vector<int, 2>;
 
-class DisplayInit : public test::x_server_test, public ::testing::WithParamInterface<std::string> {
+class DisplayInit : public corvane::test::x_server_test, public ::testing::WithParamInterface<std::string> {
 protected:
     void TearDown() override {
         display::detach();
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_P(DisplayInit, WindowAtTwiceTheSizeDrawsAtScaleTwo) {
-    test::log_capture log;
+    corvane::test::log_capture log;
     brightloom::display& d = open(brightloom::display_settings(1280, 960));
     EXPECT_EQ(d.get_settings().driver, GetParam());
     EXPECT_TRUE(log.has(log_level::debug, "Full screen --> false"));
@@ -54,7 +54,7 @@ TEST_P(DisplayInit, WindowAtTwiceTheSizeDrawsAtScaleTwo) {
 }
 
 TEST_P(DisplayInit, FullScreenCentresThePictureAndShowingLeavesBlack) {
-    test::log_capture log;
+    corvane::test::log_capture log;
     brightloom::display_settings settings(640, 480);
     settings.full_screen = true;
     brightloom::display& d = open(settings);
