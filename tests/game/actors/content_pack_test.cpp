@@ -22,7 +22,7 @@ class ActorContent : public ::testing::Test {
 protected:
     ActorContent() {
         open_data_files(CORVANE_GAME_DIR);
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
     }
 

@@ -12,7 +12,7 @@ namespace corvane::tessera {
 namespace {
 
 using v2 = vector<int, 2>;
-using test::game_screen;
+using corvane::test::game_screen;
 
 TEST(FitPicture, LargestWholeScaleCentred) {
     struct fit_case {

@@ -36,7 +36,7 @@ class ContentPack : public ::testing::Test {
 protected:
     ContentPack() {
         open_data_files(CORVANE_GAME_DIR);
-        test::use_dummy_video();
+        corvane::test::use_dummy_video();
         sdl = std::make_unique<sdl_system>();
     }
 
@@ -62,7 +62,7 @@ TEST_F(ContentPack, TheTileSetAndMapLoadAndDraw) {
     EXPECT_EQ(map->get_height(), 480);
     EXPECT_EQ(map->get_code(2, 8), 0x10);
     EXPECT_EQ(log.count(log_level::error), 0u);
-    test::game_screen screen;
+    corvane::test::game_screen screen;
     map->draw(0, 0, 0, 0);
     EXPECT_EQ(screen.changed(), (box<int, 2>(v2(0, 0), v2(640, 480))));
 }
