@@ -26,7 +26,7 @@ using tessera::ptr;
 using tessera::value;
 using tessera::value_vector;
 
-constexpr int solid = 15;
+constexpr int solid_cell = 15;
 
 value call(Monster& m, const char* name, const value_vector& args = {}) {
     return m.call_method(qstring(name), args);
@@ -168,7 +168,7 @@ TEST_F(monster_script_test, MovesGoBySpeedOrByPixels) {
 TEST_F(monster_script_test, AWalkerFindsTheLedge) {
     test_room room(10, 10);
     for (int col = 0; col < 4; ++col)
-        room.set_bounds(col, 4, solid);
+        room.set_bounds(col, 4, solid_cell);
     room.enter();
     const auto m = make("ledge_walker", "width 8\nheight 8\nx_offset 4\ny_offset 4\n", 100, 124);
     EXPECT_EQ(call(*m, "at_ledge"), value(0));

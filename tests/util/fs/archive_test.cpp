@@ -21,9 +21,9 @@ namespace {
 using testing::log_capture;
 
 // The smallest archive kind: files held in memory, everything else the base class's.
-class memory_archive : public archive {
+class plain_memory_archive : public archive {
 public:
-    memory_archive(std::initializer_list<std::pair<const std::string, std::string>> files) : files_(files) {}
+    plain_memory_archive(std::initializer_list<std::pair<const std::string, std::string>> files) : files_(files) {}
 
     using archive::read;
     void read(const std::string& name, std::string& out) override {
@@ -67,7 +67,7 @@ TEST(Archive, RefusesEveryWriteWithItsErrLineAndAnError) {
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        memory_archive files{{"a.txt", "old"}};
+        plain_memory_archive files{{"a.txt", "old"}};
         log_capture log;
         try {
             r.call(files);
@@ -82,13 +82,13 @@ TEST(Archive, RefusesEveryWriteWithItsErrLineAndAnError) {
 }
 
 TEST(Archive, ListFilesInDirNamesEveryDepthRelativeToTheFolder) {
-    memory_archive files{{"maps/forest.txt", ""}, {"maps/sub/cave.txt", ""}, {"mapsX/a.txt", ""}};
+    plain_memory_archive files{{"maps/forest.txt", ""}, {"maps/sub/cave.txt", ""}, {"mapsX/a.txt", ""}};
     EXPECT_EQ(files.list_files_in_dir("maps"), (std::vector<std::string>{"forest.txt", "sub/cave.txt"}));
     EXPECT_TRUE(files.list_files_in_dir("none").empty());
 }
 
 TEST(Archive, ReadingGivesBytesAndTextModeNormalisesLineEnds) {
-    memory_archive files{{"a.txt", "one\r\ntwo\rthree"}, {"b.bin", std::string("\0\r\n", 3)}};
+    plain_memory_archive files{{"a.txt", "one\r\ntwo\rthree"}, {"b.bin", std::string("\0\r\n", 3)}};
     EXPECT_EQ(files.read("b.bin"), std::string("\0\r\n", 3));
     EXPECT_EQ(files.read_text("a.txt"), "one\ntwo\nthree");
     std::string out = "stale";
@@ -102,7 +102,7 @@ TEST(Archive, ReadingGivesBytesAndTextModeNormalisesLineEnds) {
 }
 
 TEST(Archive, MissingFilesThrowFileNotFound) {
-    memory_archive files{};
+    plain_memory_archive files{};
     EXPECT_THROW(files.read("x"), file_not_found);
     EXPECT_THROW(files.read_text("x"), file_not_found);
     EXPECT_THROW(delete files.open_streambuf("x", mode_read), file_not_found);

@@ -1,5 +1,7 @@
 #include "util/image/image_array.h"
 
+#include "util/image/codec_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -14,9 +16,7 @@ template <typename T> multi_array<T, 2> image(const box<int, 2>& bounds, const s
     return a;
 }
 
-multi_array<unsigned, 2> pixels(int w, int h, const std::vector<unsigned>& values) {
-    return image(make_box(0, 0, w, h), values);
-}
+using test::pixels;
 
 TEST(ScaleDownImage, AveragesEachChannelOverBlocksRoundingDown) {
     // 5 x 3 by 2: blocks at columns 0-1 and 2-3 of rows 0-1; column 4 and row 2 dropped.
