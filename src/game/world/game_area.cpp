@@ -5,6 +5,7 @@
 #include "game/world/entry_reader.h"
 #include "game/world/generic_compiler.h"
 #include "game/world/level.h"
+#include "game/world/tile_cache.h"
 #include "util/log.h"
 #include "util/qstring.h"
 
@@ -136,6 +137,12 @@ std::shared_ptr<Level> get_level(const std::string& name) {
     }
     slot = std::move(level);
     return slot;
+}
+
+void unload_rooms() {
+    level_cache().clear();
+    area_cache().clear();
+    unload_tile_sets();
 }
 
 } // namespace corvane::tessera
