@@ -215,6 +215,8 @@ struct grid {
         index_of.emplace(object.get(), at);
         file(at);
         ++list_size;
+        // Its maker may still place or shape it before anyone asks, as before a rebuild.
+        mark(object.get());
     }
 
     void mark(const entity* object) {
