@@ -2,88 +2,29 @@
 // walk, the fall test, two moves and the collider query per walker. The reference does
 // the same number of box tests over a flat array; the budget is 2 ms a step for 500.
 // Printed after the runs: the ratios to the budget and to the reference.
-#include "game/world/collision_index.h"
-#include "game/world/entity.h"
-#include "game/world/game.h"
-
-#include "bench_room.h"
 #include "median_reporter.h"
+#include "walker_world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <memory>
 #include <vector>
 
 namespace {
 
 using namespace corvane::tessera;
+using corvane::bench::walker;
 
-constexpr int columns = 256;
-constexpr int rows = 64;
-
-class walker : public entity {
-public:
-    walker(int px, int py, int dir) : entity(px, py, -1), dir_(dir) {}
-    void draw_subpixel(const game::view&, int, int) const override {}
-    int get_width() const override { return 16; }
-    int get_height() const override { return 32; }
-    int get_corner_cutoff() const override { return 4; }
-
-    void step() {
-        preupdate();
-        if (subpixel_walk(dir_, 12) == 0)
-            dir_ ^= 4;
-        if (check_can_fall(true))
-            subpixel_move_dir(4, 24);
-        subpixel_move_dir(dir_, 4);
-        benchmark::DoNotOptimize(get_colliders());
-    }
-
-private:
-    int dir_;
-};
-
-// Floors every eight rows, a platform and a slope pair every sixteen columns.
-class room : public corvane::bench::bench_room {
-public:
-    room()
-        : bench_room(columns, rows, [](int col, int row, TileMap::cell& c) {
-              if (row % 8 != 7)
-                  return;
-              c.bounds = 15;
-              if (col % 16 == 5)
-                  c.bounds = 16;
-              else if (col % 16 == 9)
-                  c.bounds = 32;
-              else if (col % 16 == 12)
-                  c.bounds = 1;
-          }) {}
-};
-
-std::vector<ptr<walker>> spawn(int count) {
-    std::vector<ptr<walker>> walkers;
-    for (int i = 0; i < count; ++i) {
-        const int px = 16 + (i * 37) % (columns * 32 - 32);
-        const int py = 8 * 32 * (i % (rows / 8)) + 7 * 32 - 16;
-        ptr<walker> w(new walker(px, py, i % 2 ? 2 : 6));
-        game::add_object(w);
-        walkers.push_back(w);
-    }
-    return walkers;
-}
+constexpr int columns = walker::columns;
+constexpr int rows = walker::rows;
 
 void world_step(benchmark::State& state) {
-    const room r;
-    const auto walkers = spawn(int(state.range(0)));
-    for (auto _ : state) {
-        // The update step moves the objects with the collision index open.
-        const collision_index::step step;
-        for (const auto& w : walkers)
-            w->step();
-    }
+    const corvane::bench::walker_room r;
+    const auto walkers = corvane::bench::spawn_walkers(int(state.range(0)));
+    for (auto _ : state)
+        corvane::bench::step_walkers(walkers);
     game::clear_objects();
 }
 BENCHMARK(world_step)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
 #include "game/world/actor_services.h"
+#include "game/world/collision_index.h"
 #include "game/world/entity_geometry.h"
 #include "game/world/inventory.h"
 
@@ -114,6 +115,8 @@ void Monster::set_state(int n) {
     change_state(&state_desc(), desc->states[std::size_t(next)].get(), *this);
     state = next;
     frame = 0;
+    // The state decides the box and whether the monster is a wall.
+    collision_index::box_changed(*this);
 }
 
 void Monster::update() {

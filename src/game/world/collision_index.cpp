@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 
@@ -39,41 +40,55 @@ bucket_range buckets_of_box(const geometry::span& across, const geometry::span& 
             std::max(across.from, across.to) >> bucket_shift, std::max(down.from, down.to) >> bucket_shift};
 }
 
+// Entry numbers marked in any order and taken out once each, in ascending order, which
+// is list order; taking them leaves the set empty.
+class entry_set {
+public:
+    void set(std::uint32_t i) {
+        const std::size_t word = i / 64;
+        if (word >= words_.size())
+            words_.resize(word + 1, 0);
+        words_[word] |= std::uint64_t(1) << (i % 64);
+        low_ = std::min(low_, word);
+        high_ = std::max(high_, word + 1);
+    }
+
+    void take_in_order(std::vector<std::uint32_t>& out) {
+        for (std::size_t word = low_; word < high_; ++word)
+            for (std::uint64_t bits = words_[word]; bits != 0; bits &= bits - 1)
+                out.push_back(std::uint32_t(word * 64 + std::size_t(std::countr_zero(bits))));
+        std::fill(words_.begin() + std::ptrdiff_t(std::min(low_, high_)), words_.begin() + std::ptrdiff_t(high_), 0);
+        low_ = SIZE_MAX;
+        high_ = 0;
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::size_t low_ = SIZE_MAX;
+    std::size_t high_ = 0;
+};
+
 struct entry {
     ptr<entity> object;
     bucket_range filed{0, 0, -1, -1};
     bool oversize = false;
     bool dirty = false;
+    // is_wall() when the box was measured; it changes with the box (a monster's state).
+    bool wall = false;
 };
 
-struct grid {
-    int open_steps = 0;
-    bool stale = true;
-    // The list held the same object twice: the step scans the list instead.
-    bool unindexable = false;
-    std::size_t list_size = 0;
-    std::vector<entry> entries; // in list order
-    std::unordered_map<const entity*, std::uint32_t> index_of;
+// Entry numbers filed by the buckets their boxes cover; boxes over too many buckets are
+// kept aside and looked at by every query.
+struct bucket_layer {
     std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> buckets;
     std::vector<std::uint32_t> oversize;
-    std::vector<std::uint32_t> dirty;
-    const entity* last_asker = nullptr;
-    std::vector<const entity*> last_found;
-    std::vector<std::uint32_t> candidates;
 
     void clear() {
-        entries.clear();
-        index_of.clear();
         buckets.clear();
         oversize.clear();
-        dirty.clear();
-        last_found.clear();
-        last_asker = nullptr;
-        unindexable = false;
     }
 
-    void unfile(std::uint32_t i) {
-        entry& e = entries[i];
+    void unfile(const entry& e, std::uint32_t i) {
         if (e.oversize) {
             oversize.erase(std::find(oversize.begin(), oversize.end(), i));
             return;
@@ -85,11 +100,7 @@ struct grid {
             }
     }
 
-    void file(std::uint32_t i) {
-        entry& e = entries[i];
-        const entity& object = *e.object;
-        e.filed = buckets_of_box(geometry::x_span_of(object), geometry::y_span_of(object));
-        e.oversize = e.filed.count() > most_buckets_per_box;
+    void file(const entry& e, std::uint32_t i) {
         if (e.oversize) {
             oversize.push_back(i);
             return;
@@ -97,6 +108,77 @@ struct grid {
         for (i64 bx = e.filed.x0; bx <= e.filed.x1; ++bx)
             for (i64 by = e.filed.y0; by <= e.filed.y1; ++by)
                 buckets[bucket_key(bx, by)].push_back(i);
+    }
+
+    // Entry numbers from `from` on move up by one.
+    void shift_from(std::uint32_t from) {
+        for (auto& [key, bucket] : buckets)
+            shift(bucket, from);
+        shift(oversize, from);
+    }
+
+    static void shift(std::vector<std::uint32_t>& numbers, std::uint32_t from) {
+        for (std::uint32_t& i : numbers)
+            i += i >= from ? 1 : 0;
+    }
+
+    void mark_range(const bucket_range& range, entry_set& seen) const {
+        for (i64 bx = range.x0; bx <= range.x1; ++bx)
+            for (i64 by = range.y0; by <= range.y1; ++by) {
+                const auto it = buckets.find(bucket_key(bx, by));
+                if (it != buckets.end())
+                    for (const std::uint32_t i : it->second)
+                        seen.set(i);
+            }
+        for (const std::uint32_t i : oversize)
+            seen.set(i);
+    }
+};
+
+struct grid {
+    int open_steps = 0;
+    bool stale = true;
+    // The list held the same object twice: the step scans the list instead.
+    bool unindexable = false;
+    std::size_t list_size = 0;
+    std::vector<entry> entries; // in list order
+    std::unordered_map<const entity*, std::uint32_t> index_of;
+    bucket_layer everything;
+    // The walls again: most queries of a moving object ask only for them.
+    bucket_layer walls;
+    std::vector<std::uint32_t> dirty;
+    const entity* last_asker = nullptr;
+    std::vector<const entity*> last_found;
+    std::vector<std::uint32_t> candidates;
+    entry_set seen;
+
+    void clear() {
+        entries.clear();
+        index_of.clear();
+        everything.clear();
+        walls.clear();
+        dirty.clear();
+        last_found.clear();
+        last_asker = nullptr;
+        unindexable = false;
+    }
+
+    void unfile(std::uint32_t i) {
+        const entry& e = entries[i];
+        everything.unfile(e, i);
+        if (e.wall)
+            walls.unfile(e, i);
+    }
+
+    void file(std::uint32_t i) {
+        entry& e = entries[i];
+        const entity& object = *e.object;
+        e.filed = buckets_of_box(geometry::x_span_of(object), geometry::y_span_of(object));
+        e.oversize = e.filed.count() > most_buckets_per_box;
+        e.wall = object.is_wall();
+        everything.file(e, i);
+        if (e.wall)
+            walls.file(e, i);
     }
 
     void rebuild(const std::list<ptr<entity>>& list) {
@@ -113,6 +195,28 @@ struct grid {
             entries.push_back({object});
             file(i);
         }
+    }
+
+    // Objects are often added during the step (a particle, a missile): the new one is
+    // filed and the others renumbered, cheaper than measuring every box again.
+    void insert(const ptr<entity>& object, std::size_t position, std::size_t new_list_size) {
+        if (open_steps == 0 || stale || unindexable || position > entries.size() || list_size + 1 != new_list_size ||
+            index_of.count(object.get())) {
+            stale = true;
+            return;
+        }
+        const auto at = std::uint32_t(position);
+        for (auto& [key, i] : index_of)
+            i += i >= at ? 1 : 0;
+        everything.shift_from(at);
+        walls.shift_from(at);
+        bucket_layer::shift(dirty, at);
+        entries.insert(entries.begin() + std::ptrdiff_t(at), entry{object});
+        index_of.emplace(object.get(), at);
+        file(at);
+        ++list_size;
+        // Its maker may still place or shape it before anyone asks, as before a rebuild.
+        mark(object.get());
     }
 
     void mark(const entity* object) {
@@ -146,24 +250,19 @@ struct grid {
         dirty.clear();
     }
 
-    void gather(i64 x0, i64 y0, i64 x1, i64 y1) {
+    // The entries that may answer, in list order; a query for walls looks at walls only.
+    void gather(i64 x0, i64 y0, i64 x1, i64 y1, bool walls_only) {
         candidates.clear();
         const bucket_range range{x0 >> bucket_shift, y0 >> bucket_shift, x1 >> bucket_shift,
                                  y1 >> bucket_shift};
         if (x1 <= x0 || y1 <= y0 || range.count() > most_buckets_per_query) {
             for (std::uint32_t i = 0; i < entries.size(); ++i)
-                candidates.push_back(i);
+                if (!walls_only || entries[i].wall)
+                    candidates.push_back(i);
             return;
         }
-        for (i64 bx = range.x0; bx <= range.x1; ++bx)
-            for (i64 by = range.y0; by <= range.y1; ++by) {
-                const auto it = buckets.find(bucket_key(bx, by));
-                if (it != buckets.end())
-                    candidates.insert(candidates.end(), it->second.begin(), it->second.end());
-            }
-        candidates.insert(candidates.end(), oversize.begin(), oversize.end());
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        (walls_only ? walls : everything).mark_range(range, seen);
+        seen.take_in_order(candidates);
     }
 };
 
@@ -212,7 +311,7 @@ std::vector<ptr<entity>> collision_index::objects_in(const entity& asker, int x0
 
     g.switch_asker(asker);
     g.measure_dirty();
-    g.gather(x0, y0, x1, y1);
+    g.gather(x0, y0, x1, y1, keep == &entity::is_wall);
     std::vector<ptr<entity>> found;
     for (const std::uint32_t i : g.candidates) {
         const ptr<entity>& object = g.entries[i].object;
@@ -233,6 +332,10 @@ void collision_index::box_changed(const entity& e) {
 
 void collision_index::list_changed() {
     the_grid().stale = true;
+}
+
+void collision_index::inserted(const ptr<entity>& object, std::size_t position) {
+    the_grid().insert(object, position, game::collidable_objects.size());
 }
 
 } // namespace corvane::tessera

@@ -3,6 +3,7 @@
 #include "game/script/ptr.h"
 #include "game/world/game.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace corvane::tessera {
@@ -19,7 +20,9 @@ class entity;
 // preupdate, after every position change through the entity's own operations, and when
 // someone else starts to ask after it (the previous asker, the objects its queries found
 // and the player, whom its update may have changed). Code that changes another object's
-// size or writes its position directly, outside those, calls box_changed for it.
+// size or writes its position directly, outside those, calls box_changed for it. Whether
+// an object is a wall is noted with its box, so that the many queries for walls alone look
+// at walls only; an object whose is_wall answer changes calls box_changed too.
 class collision_index {
 public:
     // Open while the update step runs the objects (steps may nest).
@@ -38,6 +41,8 @@ public:
     static void box_changed(const entity& e);
     // Objects were added to or removed from the collision list.
     static void list_changed();
+    // One object was inserted into the collision list with position objects before it.
+    static void inserted(const ptr<entity>& object, std::size_t position);
     static bool is_open();
 };
 

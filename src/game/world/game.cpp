@@ -65,12 +65,16 @@ boost::random::mt11213b& generator() {
     return engine;
 }
 
-// Inserts before the first object of greater z, so equal z keeps the order of adding.
-void insert_by_z(std::list<ptr<entity>>& list, const ptr<entity>& object) {
+// Inserts before the first object of greater z, so equal z keeps the order of adding;
+// answers the number of objects before it.
+std::size_t insert_by_z(std::list<ptr<entity>>& list, const ptr<entity>& object) {
     const int z = object->get_z();
-    const auto after =
-        std::find_if(list.begin(), list.end(), [z](const ptr<entity>& o) { return o->get_z() > z; });
+    std::size_t position = 0;
+    auto after = list.begin();
+    for (; after != list.end() && (*after)->get_z() <= z; ++after)
+        ++position;
     list.insert(after, object);
+    return position;
 }
 
 } // namespace
@@ -111,8 +115,7 @@ int game::get_frame() {
 
 void game::add_object(ptr<entity> object) {
     insert_by_z(objects, object);
-    insert_by_z(collidable_objects, object);
-    collision_index::list_changed();
+    collision_index::inserted(object, insert_by_z(collidable_objects, object));
 }
 
 void game::clear_objects() {

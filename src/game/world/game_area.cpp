@@ -5,6 +5,7 @@
 #include "game/world/entry_reader.h"
 #include "game/world/generic_compiler.h"
 #include "game/world/level.h"
+#include "game/world/tile_cache.h"
 #include "util/log.h"
 #include "util/qstring.h"
 
@@ -141,6 +142,11 @@ std::shared_ptr<Level> get_level(const std::string& name) {
     }
     slot = std::move(level);
     return slot;
+}
+
+void unload_rooms() {
+    unload_areas();
+    unload_tile_sets();
 }
 
 } // namespace corvane::tessera

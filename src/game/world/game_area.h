@@ -55,4 +55,9 @@ std::shared_ptr<Level> get_level(const std::string& name);
 // of a room keep it.
 void unload_areas();
 
+// Empties the room and area caches, then the tile caches, so that the next room asked for
+// reads all its files again. For tests and benchmarks only: a room held elsewhere keeps
+// itself alive, but not its tile maps.
+void unload_rooms();
+
 } // namespace corvane::tessera

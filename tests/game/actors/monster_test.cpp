@@ -2,6 +2,7 @@
 
 #include "game/actors/bubble.h"
 #include "game/actors/monster_desc.h"
+#include "game/world/collision_index.h"
 
 #include "game/actors/monster_fixture.h"
 
@@ -403,6 +404,24 @@ TEST_F(monster_test, StateFlagsAnswerTheEntityQuestions) {
     EXPECT_EQ(m->get_corner_cutoff(), 2);
     m->set_state(1);
     EXPECT_EQ(m->get_width(), 30);
+}
+
+// The collision index keeps apart the walls that most moves ask for; a state that makes a
+// monster a wall reaches it at once, whoever changed the state.
+TEST_F(monster_test, AStateThatMakesAWallIsSeenByTheStepsWallQueries) {
+    const auto gate = make("gate", "width 32\nheight 32\nstate 1:\n    solid\n    width 64\n", 100, 100);
+    const auto asker = make("asker", "width 8\nheight 8\n", 500, 500);
+    tessera::game::add_object(gate);
+    tessera::game::add_object(asker);
+    const tessera::collision_index::step step;
+    const auto walls = [&asker] {
+        return tessera::collision_index::objects_in(*asker, 0, 0, 8 * 400, 8 * 400, &tessera::entity::is_wall).size();
+    };
+    EXPECT_EQ(walls(), 0u);
+    gate->set_state(1);
+    EXPECT_EQ(walls(), 1u);
+    gate->set_state(0);
+    EXPECT_EQ(walls(), 0u);
 }
 
 TEST_F(monster_test, SavesEveryField) {

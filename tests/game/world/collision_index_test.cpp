@@ -126,6 +126,7 @@ TEST_F(collision_index_test, FollowsMovesAdditionsRemovalsAndChangesDuringAStep)
         case 8:
             // Another object is changed from outside and said so.
             all.front()->width = pick(0, 128);
+            all.front()->wall = pick(0, 1) == 0;
             collision_index::box_changed(*all.front());
             break;
         default:

@@ -49,6 +49,21 @@ TEST_F(Areas, UnloadingReadsRoomsAndAreasAgainWhileHoldersKeepTheirs) {
     EXPECT_EQ(gate->area_title, "Deep Forest");
 }
 
+TEST_F(Areas, UnloadingRoomsReadsTheFilesAgain) {
+    put_area("forest", "name \"Deep Forest\"\nroom gate:\n    layer plain primary\n");
+    const std::shared_ptr<Level> gate = get_level("forest/gate");
+    ASSERT_TRUE(gate);
+    put_area("forest", "name \"Pale Forest\"\nroom gate:\n    layer plain primary\n");
+    put_map("plain", 6, 2);
+    unload_rooms();
+    const std::shared_ptr<Level> again = get_level("forest/gate");
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, gate);
+    EXPECT_EQ(again->area_title, "Pale Forest");
+    EXPECT_EQ(again->map->width, 6);
+    EXPECT_EQ(get_area("forest")->title, "Pale Forest");
+}
+
 TEST_F(Areas, ANameWithoutSlashIsLoggedEveryTime) {
     log_capture log;
     EXPECT_FALSE(get_level("forest"));
