@@ -16,7 +16,7 @@ namespace {
 using test::bytes;
 using test::crss_bytes;
 using test::hex;
-using corvane::test::message_of;
+using test::message_of;
 
 // The bytes after the signature.
 std::string body(const crss_encoder& e) {

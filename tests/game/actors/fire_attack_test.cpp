@@ -16,7 +16,7 @@ using tessera::game_access;
 using tessera::ptr;
 using tessera::ptr_cast;
 
-constexpr int fire = 6;
+constexpr int fire_damage = 6;
 
 class fire_attack_test : public floor_room_test {
 protected:
@@ -178,7 +178,7 @@ TEST_F(fire_attack_test, AColumnBurnsEverythingItTouchesEveryEighthFrame) {
         game_access::set_frame(frame);
         step();
     }
-    const std::vector<target::hit> twice = {{10, fire}, {10, fire}};
+    const std::vector<target::hit> twice = {{10, fire_damage}, {10, fire_damage}};
     EXPECT_EQ(player_side->hits, twice);
     EXPECT_EQ(monster->hits, twice);
     EXPECT_TRUE(above->hits.empty());

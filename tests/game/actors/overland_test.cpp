@@ -29,7 +29,7 @@ using tessera::ptr;
 using tessera::ptr_cast;
 using tessera::transfer_point;
 
-constexpr int water = 13;
+constexpr int water_cell = 13;
 constexpr int dragon_only = 14;
 constexpr int impassable = 15;
 
@@ -144,7 +144,7 @@ TEST_F(overland_test, AMoveTakesEightStepsOnFootAndFourByBoatOrDragon) {
         int code;
         int steps;
     };
-    for (const mode_case c : {mode_case{overland_player::on_foot, 0, 8}, mode_case{overland_player::in_boat, water, 4},
+    for (const mode_case c : {mode_case{overland_player::on_foot, 0, 8}, mode_case{overland_player::in_boat, water_cell, 4},
                               mode_case{overland_player::riding, 0, 4}}) {
         SCOPED_TRACE(c.mode);
         game::clear_objects();
@@ -162,7 +162,7 @@ TEST_F(overland_test, AMoveTakesEightStepsOnFootAndFourByBoatOrDragon) {
 }
 
 TEST_F(overland_test, WaterWithoutABoatOnlyTurnsTheFigure) {
-    room_.set_code(3, 2, water);
+    room_.set_code(3, 2, water_cell);
     const ptr<overland_player> figure = place(2, 2, overland_player::on_foot, 0);
     hold({SDLK_RIGHT});
     play(3);
@@ -172,7 +172,7 @@ TEST_F(overland_test, WaterWithoutABoatOnlyTurnsTheFigure) {
 }
 
 TEST_F(overland_test, WalkingOntoABoatBoardsItWithFullHealthAndMana) {
-    room_.set_code(3, 2, water);
+    room_.set_code(3, 2, water_cell);
     const ptr<tessera::boat> b = put<tessera::boat>(tessera::create_boat(centre_pixels(3), centre_pixels(2)));
     const ptr<overland_player> figure = place(2, 2);
     hold({SDLK_RIGHT});
@@ -184,7 +184,7 @@ TEST_F(overland_test, WalkingOntoABoatBoardsItWithFullHealthAndMana) {
 }
 
 TEST_F(overland_test, SteeringAshoreLeavesTheBoatAtTheLastWaterCentre) {
-    room_.set_code(2, 2, water);
+    room_.set_code(2, 2, water_cell);
     const ptr<overland_player> figure = place(2, 2, overland_player::in_boat);
     hold({SDLK_RIGHT});
     play();
@@ -208,7 +208,7 @@ TEST_F(overland_test, TheDragonFliesOverAllButTheHighestPeaksAndNeverIntoTheTopR
     };
     const pass_case cases[] = {
         {overland_player::riding, impassable, SDLK_RIGHT, false}, {overland_player::riding, dragon_only, SDLK_RIGHT, true},
-        {overland_player::riding, water, SDLK_RIGHT, true},       {overland_player::riding, 0, SDLK_UP, false},
+        {overland_player::riding, water_cell, SDLK_RIGHT, true},       {overland_player::riding, 0, SDLK_UP, false},
         {overland_player::on_foot, dragon_only, SDLK_RIGHT, false}, {overland_player::on_foot, 0, SDLK_UP, true},
         {overland_player::in_boat, impassable, SDLK_RIGHT, false},
     };
@@ -226,7 +226,7 @@ TEST_F(overland_test, TheDragonFliesOverAllButTheHighestPeaksAndNeverIntoTheTopR
 }
 
 TEST_F(overland_test, DismountingWorksOnlyOverLowLandAndLeavesADragonAfterThirtyTwoSteps) {
-    room_.set_code(2, 2, water);
+    room_.set_code(2, 2, water_cell);
     room_.set_code(3, 3, 12);
     const ptr<overland_player> over_water = place(2, 2, overland_player::riding);
     hold({SDLK_x});
@@ -272,7 +272,7 @@ TEST_F(overland_test, MountingTakesTheDragonAndFlysAfterThirtyTwoSteps) {
 }
 
 TEST_F(overland_test, ADragonArrivingOnABoatBoardsItAndLeavesNoDragon) {
-    room_.set_code(3, 2, water);
+    room_.set_code(3, 2, water_cell);
     const ptr<tessera::boat> b = put<tessera::boat>(tessera::create_boat(centre_pixels(3), centre_pixels(2)));
     const ptr<overland_player> figure = place(2, 2, overland_player::riding);
     hold({SDLK_RIGHT});
@@ -315,7 +315,7 @@ TEST_F(overland_test, TransferPointsServeTheirOwnKindOfTravellerOnly) {
         bool moves;
     };
     const serve_case cases[] = {
-        {overland_player::on_foot, false, 0, true, true},      {overland_player::in_boat, false, water, false, false},
+        {overland_player::on_foot, false, 0, true, true},      {overland_player::in_boat, false, water_cell, false, false},
         {overland_player::riding, false, 0, false, true},      {overland_player::riding, true, 0, true, true},
         {overland_player::on_foot, true, 0, false, true},      {overland_player::on_foot, false, impassable, true, false},
     };
@@ -323,7 +323,7 @@ TEST_F(overland_test, TransferPointsServeTheirOwnKindOfTravellerOnly) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " flying " << c.flying << " code " << c.code);
         game::clear_objects();
         game::queue_level("", 0);
-        room_.set_code(2, 2, c.mode == overland_player::in_boat ? water : 0);
+        room_.set_code(2, 2, c.mode == overland_player::in_boat ? water_cell : 0);
         room_.set_code(3, 2, c.code);
         put<transfer_point>(
             tessera::create_transfer_point(centre_pixels(3), centre_pixels(2), -1, {{"area/room", 4}}, c.flying));

@@ -36,7 +36,7 @@ const font_archive& game_fonts() {
     static const font_archive archive({{"single.fnt", corvane::test::single_pixel_fnt()},
                                        {"numbered.fnt", corvane::test::numbered_fnt()},
                                        {"short.fnt", std::string(100, '\xFF')},
-                                       {"VeraSeBd.ttf", corvane::test::read_font_file(test::vera_serif_bold_path)}});
+                                       {"VeraSeBd.ttf", corvane::test::read_font_file(corvane::test::vera_serif_bold_path)}});
     return archive;
 }
 

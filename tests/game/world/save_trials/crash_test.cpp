@@ -20,11 +20,11 @@ namespace corvane::test {
 namespace {
 
 // The driver saves under this name.
-const std::string save_name = "Save loop";
+const std::string crash_save = "Save loop";
 
 class SaveKills : public ::testing::Test {
 protected:
-    bool save_file_present() const { return user.on_disk(tessera::encode_save_name(save_name)); }
+    bool save_file_present() const { return user.on_disk(tessera::encode_save_name(crash_save)); }
     std::string log() const { return logs.get("driver.log"); }
     std::string log_file() const { return logs.at("driver.log"); }
 

@@ -24,7 +24,7 @@ namespace {
 
 using tessera::game;
 
-const std::string save_name = "Full disk";
+const std::string full_disk_save = "Full disk";
 const std::string open_error = "Unable to open savegame file for writing";
 const std::string write_error = "Error writing savegame file";
 // Names the small file system that the full-tmpfs case runs in, in the copy of this
@@ -64,14 +64,14 @@ class FullDisk : public ::testing::Test {
 protected:
     FullDisk()
         : folder_(tmpfs_folder() ? tmpfs_folder() : own_folder_.folder()), pack_(CORVANE_GAME_DIR, folder_),
-          started_(pack_game::begin(save_name)) {}
+          started_(pack_game::begin(full_disk_save)) {}
     ~FullDisk() override { tessera::set_save_file_hook(nullptr); }
 
     static void save_with_counter(int k) {
         game::var("counter") = k;
         game::auto_save();
     }
-    std::string save_file() const { return tessera::save_file_path(save_name); }
+    std::string save_file() const { return tessera::save_file_path(full_disk_save); }
     std::string saved_bytes() const {
         return std::filesystem::exists(save_file()) ? read(save_file()) : std::string();
     }
@@ -112,7 +112,7 @@ protected:
         save_with_counter(3);
         EXPECT_NE(saved_bytes(), previous);
         EXPECT_FALSE(std::filesystem::exists(save_file() + ".new"));
-        ASSERT_TRUE(tessera::try_load_saved_game(save_name));
+        ASSERT_TRUE(tessera::try_load_saved_game(full_disk_save));
         EXPECT_TRUE(game::is_running());
         EXPECT_EQ(game::var("counter"), 3);
     }
