@@ -15,7 +15,7 @@ namespace corvane {
 namespace {
 
 TEST(FreetypeFont, NewFontAnswersSizeZeroWithZeroMetrics) {
-    const freetype_font font(corvane::test::read_font_file(test::vera_serif_bold_path));
+    const freetype_font font(corvane::test::read_font_file(corvane::test::vera_serif_bold_path));
     EXPECT_EQ(font.get_ascent(0), 0);
     EXPECT_EQ(font.get_descent(0), 0);
     EXPECT_EQ(font.get_line_skip(0), 0);
@@ -43,7 +43,7 @@ font_tables read_tables(const std::string& font) {
 }
 
 TEST(FreetypeFont, MetricsComeFromTheBoundingBoxAndHeightRoundedUp) {
-    for (const char* path : {test::vera_serif_bold_path, test::dejavu_sans_path}) {
+    for (const char* path : {corvane::test::vera_serif_bold_path, test::dejavu_sans_path}) {
         const std::string data = corvane::test::read_font_file(path);
         const font_tables t = read_tables(data);
         const freetype_font font(data);
@@ -58,7 +58,7 @@ TEST(FreetypeFont, MetricsComeFromTheBoundingBoxAndHeightRoundedUp) {
 }
 
 TEST(FreetypeFont, AdvanceIgnoresTheNextCharacter) {
-    const freetype_font font(corvane::test::read_font_file(test::vera_serif_bold_path));
+    const freetype_font font(corvane::test::read_font_file(corvane::test::vera_serif_bold_path));
     const int advance = font.get_advance(20, 'A', 0);
     EXPECT_GT(advance, 0);
     for (const unsigned int next : {0x56u, 0x41u, 0x20u, 0x263Au})
@@ -67,7 +67,7 @@ TEST(FreetypeFont, AdvanceIgnoresTheNextCharacter) {
 }
 
 TEST(FreetypeFont, GlyphsSitOnTheBaselineAtTheirBearings) {
-    const freetype_font font(corvane::test::read_font_file(test::vera_serif_bold_path));
+    const freetype_font font(corvane::test::read_font_file(corvane::test::vera_serif_bold_path));
     const multi_array<unsigned char, 2> glyph = font.get_glyph(20, 'I');
     EXPECT_EQ(glyph.bounds(), font.get_glyph_bounds(20, 'I'));
     // A capital stands on the baseline: its ink ends at row 0 and reaches up about a cap height.

@@ -18,7 +18,7 @@ using area = box<int, 2>;
 
 class RenderText : public ::testing::Test {
 protected:
-    RenderText() : font(corvane::test::read_font_file(test::vera_serif_bold_path)) {}
+    RenderText() : font(corvane::test::read_font_file(corvane::test::vera_serif_bold_path)) {}
 
     // Coverage of the glyph of character i on line k at layout position (x, y), 0 off the glyph.
     unsigned char glyph_at(const text_layout& layout, std::size_t k, std::size_t i, int x, int y) const {

@@ -15,7 +15,7 @@
 namespace corvane::sser {
 namespace {
 
-using corvane::test::message_of;
+using test::message_of;
 
 std::string written(const std::function<void(json_encoder&)>& write) {
     json_encoder e;

@@ -16,7 +16,7 @@ namespace {
 
 using test::crss_bytes;
 using test::hex;
-using corvane::test::message_of;
+using test::message_of;
 
 std::string encoded(const value& v, encodings::type encoding) {
     ostream out(encoding);

@@ -47,7 +47,7 @@ protected:
 };
 
 // A floor along row 5 of a 10 by 6 room (from pixel 160 down).
-void lay_floor(test_room& room) {
+void lay_row_five_floor(test_room& room) {
     for (int col = 0; col < 10; ++col)
         room.set_bounds(col, 5, 15);
 }
@@ -72,7 +72,7 @@ TEST_F(pick_up_test, RisesSlowsAndFalls) {
 
 TEST_F(pick_up_test, BouncesOnTheFloorAndSlowBouncesEndTheSlide) {
     test_room room(10, 6);
-    lay_floor(room);
+    lay_row_five_floor(room);
     room.enter();
     // 16 pixels tall, resting on the floor.
     InventoryObject coin(100, 152, -1, "GOLD_COIN", 1, 1, 29);

@@ -57,7 +57,7 @@ unsigned int expected_pixel(const FT_Bitmap& b, int i, int l) {
 
 class OutlineFont : public ::testing::Test {
 protected:
-    const std::string bytes = corvane::test::read_font_file(test::vera_serif_bold_path);
+    const std::string bytes = corvane::test::read_font_file(corvane::test::vera_serif_bold_path);
 };
 
 TEST_F(OutlineFont, MetricsAreTheFacesRoundedUp) {
