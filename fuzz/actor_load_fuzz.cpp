@@ -26,6 +26,9 @@
 #include "support/actor_doubles.h"
 
 #include "game_media_setup.h"
+#include "res_archive_writer.h"
+
+#include <boost/filesystem/operations.hpp>
 
 #include <sanitizer/lsan_interface.h>
 
@@ -166,9 +169,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     game::set_level(fixed_room());
     // Creatures measure their tiles to draw them mirrored: the tile cache needs the media
     // library.
-    corvane::fuzz::start_game_media("actor_load_fuzz");
-    // The item and missile tables the heroine's rules and spells name, as the sources hold them.
-    data_files.add_dir_archive(CORVANE_CONTENT_DIR);
+    corvane::fuzz::start_game_media("actor_load_fuzz", false);
+    // The item and missile tables the heroine's rules and spells name, as the sources hold
+    // them, and the fonts, packed into a resource archive as the game's data is: there a
+    // name read from a record is only ever missing, never refused as leaving a folder.
+    std::vector<corvane::tools::res_member> members = corvane::tools::read_folder(CORVANE_CONTENT_DIR, false);
+    for (corvane::tools::res_member& font : corvane::tools::read_folder(corvane::fuzz::font_folder, false)) {
+        font.name = "fonts/" + font.name;
+        members.push_back(std::move(font));
+    }
+    static const std::string packed =
+        (boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("actor_load_fuzz-%%%%%%%%.res")).string();
+    std::ofstream(packed, std::ios::binary | std::ios::trunc) << corvane::tools::write_res_archive(members, {}).bytes;
+    data_files.add_res_archive(packed);
+    std::atexit([] {
+        boost::system::error_code ignored;
+        boost::filesystem::remove(packed, ignored);
+    });
     // Drawing is recorded, not rendered: the target has no display and tests the actors.
     static const corvane::test::recording_world recording;
     return 0;

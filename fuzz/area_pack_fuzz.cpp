@@ -50,6 +50,9 @@ void enter_and_run(const std::string& name) {
         return;
     game_session::reset_for_new_game();
     game::var("difficulty") = 1;
+    // Past the last chapter, so a room's chapter scene does not play: the scenes are fuzzed
+    // by a target of their own, and one played headless here would take a minute.
+    game::var("chapter") = 8;
     game::hp = game::mhp = 100;
     game::mp = game::mmp = 40;
     game_session::save_name() = "fuzz";
