@@ -5,6 +5,7 @@
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
 #include "game/world/actor_services.h"
+#include "game/world/entity_geometry.h"
 
 namespace corvane::tessera {
 
@@ -32,7 +33,8 @@ void Corpse::save(serializer& s) const {
 }
 
 void Corpse::update() {
-    if (subpixel_move_dir(2, 2 * dx) == 0)
+    // A damaged save may hold any speed: doubled in 64 bits and kept to an int.
+    if (subpixel_move_dir(2, geometry::clamp_to_int(2 * geometry::i64(dx))) == 0)
         dx = 0;
     else if (dx != 0 && check_surface_touch(4))
         dx = toward_zero(dx);

@@ -58,6 +58,17 @@ TEST_F(corpse_test, StopsAtOnceAgainstAWall) {
     EXPECT_EQ(c.x, 56 * 8);
 }
 
+TEST_F(corpse_test, AnyLoadedSpeedStopsAtTheWallWithoutOverflow) {
+    test_room room(8, 4);
+    lay_floor(room);
+    room.set_bounds(2, 2, 15);
+    room.enter();
+    Corpse c(56, 88, 1247062355, 0, body, -1);
+    c.update();
+    EXPECT_EQ(c.dx, 0);
+    EXPECT_EQ(c.x, 56 * 8);
+}
+
 TEST_F(corpse_test, ThrownUpItRisesPausesAndFalls) {
     test_room room(8, 8);
     room.enter();
