@@ -49,13 +49,15 @@ void Corpse::update() {
 }
 
 void Corpse::fall() {
-    if (subpixel_move_dir(4, 2 * dy) != 0)
+    // A damaged save may hold any speed: doubled in 64 bits and kept to an int.
+    const int step = geometry::clamp_to_int(2 * geometry::i64(dy));
+    if (subpixel_move_dir(4, step) != 0)
         return;
     if (dy <= 0 && !is_underwater()) {
         dy = 0;
         return;
     }
-    if (subpixel_move_dir(5, 2 * dy) != 0 || subpixel_move_dir(3, 2 * dy) != 0)
+    if (subpixel_move_dir(5, step) != 0 || subpixel_move_dir(3, step) != 0)
         return;
     dy = 0;
 }

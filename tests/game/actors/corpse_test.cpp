@@ -67,6 +67,9 @@ TEST_F(corpse_test, AnyLoadedSpeedStopsAtTheWallWithoutOverflow) {
     c.update();
     EXPECT_EQ(c.dx, 0);
     EXPECT_EQ(c.x, 56 * 8);
+    Corpse thrown_up(40, 88, 0, -1247062351, body, -1);
+    thrown_up.update();
+    EXPECT_LT(thrown_up.y, 88 * 8);
 }
 
 TEST_F(corpse_test, ThrownUpItRisesPausesAndFalls) {
