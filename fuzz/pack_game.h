@@ -4,13 +4,16 @@
 // folder of its own in the temporary folder, whose "res/res00" is the pack and whose
 // "user" folder takes the saves, opened as the game opens its data files; the media
 // library on SDL's dummy drivers; games that run a fixed number of update steps. Broken
-// data is logged; the log's standard-error copy is kept quiet.
+// data is logged; the log's standard-error copy is kept quiet. The clock the interactions
+// read moves one step each time it is read, so a scene or window a room's script opens
+// runs its steps at once instead of for as long as a player would watch it.
 #include "game/actors/item_data.h"
 #include "game/actors/missile_data.h"
 #include "game/actors/monster_desc.h"
 #include "game/actors/particle_types.h"
 #include "game/shell/data_files.h"
 #include "game/shell/font_cache.h"
+#include "game/shell/game_clock.h"
 #include "game/shell/sdl_system.h"
 #include "game/shell/singleton_helper.h"
 #include "game/sound/music.h"
@@ -27,6 +30,7 @@
 
 #include <utf8.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +54,8 @@ public:
         // Never stopped: the caches it would empty are gone when static objects are destroyed.
         static const tessera::sdl_system* const sdl = new tessera::sdl_system;
         (void)sdl;
+        static std::uint32_t now = 0;
+        tessera::game_clock::set_tick_source([] { return now += 20; });
         std::filesystem::create_directories(folder_ / "res");
         std::filesystem::create_directories(user_folder());
         std::filesystem::create_symlink(CORVANE_CONTENT_PACK, folder_ / "res/res00");
