@@ -89,9 +89,11 @@ void open_pack() {
     (void)opened;
 }
 
-// A clean play state with the player at full health.
+// A clean play state with the player at full health, past the last chapter: a room's
+// entry script then plays no story scene, which would run for as long as a player watches.
 void reset_play() {
     game_access::reset();
+    game::var("chapter") = 8;
     game::disable_auto_save();
     game::hp = game::mhp = 100;
     game::mp = game::mmp = 40;

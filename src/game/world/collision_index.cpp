@@ -26,6 +26,7 @@ constexpr i64 most_buckets_per_query = 64;
 struct bucket_range {
     i64 x0, y0, x1, y1;
     i64 count() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    bool operator==(const bucket_range&) const = default;
 };
 
 std::uint64_t bucket_key(i64 bx, i64 by) {
@@ -170,15 +171,23 @@ struct grid {
             walls.unfile(e, i);
     }
 
-    void file(std::uint32_t i) {
+    static bucket_range buckets_of(const entity& object) {
+        return buckets_of_box(geometry::x_span_of(object), geometry::y_span_of(object));
+    }
+
+    void file(std::uint32_t i, const bucket_range& range, bool wall) {
         entry& e = entries[i];
-        const entity& object = *e.object;
-        e.filed = buckets_of_box(geometry::x_span_of(object), geometry::y_span_of(object));
-        e.oversize = e.filed.count() > most_buckets_per_box;
-        e.wall = object.is_wall();
+        e.filed = range;
+        e.oversize = range.count() > most_buckets_per_box;
+        e.wall = wall;
         everything.file(e, i);
-        if (e.wall)
+        if (wall)
             walls.file(e, i);
+    }
+
+    void file(std::uint32_t i) {
+        const entity& object = *entries[i].object;
+        file(i, buckets_of(object), object.is_wall());
     }
 
     void rebuild(const std::list<ptr<entity>>& list) {
@@ -206,11 +215,14 @@ struct grid {
             return;
         }
         const auto at = std::uint32_t(position);
-        for (auto& [key, i] : index_of)
-            i += i >= at ? 1 : 0;
-        everything.shift_from(at);
-        walls.shift_from(at);
-        bucket_layer::shift(dirty, at);
+        // Objects added at the end of the list, as most are, renumber nothing.
+        if (at < entries.size()) {
+            for (std::size_t i = at; i < entries.size(); ++i)
+                ++index_of[entries[i].object.get()];
+            everything.shift_from(at);
+            walls.shift_from(at);
+            bucket_layer::shift(dirty, at);
+        }
         entries.insert(entries.begin() + std::ptrdiff_t(at), entry{object});
         index_of.emplace(object.get(), at);
         file(at);
@@ -241,11 +253,18 @@ struct grid {
         last_found.clear();
     }
 
+    // Most boxes stay in their buckets from one measure to the next: those are not
+    // filed again, which would search their buckets.
     void measure_dirty() {
         for (const std::uint32_t i : dirty) {
-            unfile(i);
-            file(i);
-            entries[i].dirty = false;
+            entry& e = entries[i];
+            const bucket_range range = buckets_of(*e.object);
+            const bool wall = e.object->is_wall();
+            if (range != e.filed || wall != e.wall) {
+                unfile(i);
+                file(i, range, wall);
+            }
+            e.dirty = false;
         }
         dirty.clear();
     }

@@ -65,10 +65,36 @@ boost::random::mt11213b& generator() {
     return engine;
 }
 
+// Whether both object lists are in z order. Adding and removing objects keep them so;
+// lists a loaded game hands over come in saved order, which objects of other z values
+// may have written, and are checked before the next insertion.
+enum class z_order { ordered, unknown, unordered };
+z_order list_order = z_order::ordered;
+
+bool in_z_order(const std::list<ptr<entity>>& list) {
+    return std::is_sorted(list.begin(), list.end(),
+                          [](const ptr<entity>& a, const ptr<entity>& b) { return a->get_z() < b->get_z(); });
+}
+
+bool lists_in_z_order(const std::list<ptr<entity>>& objects, const std::list<ptr<entity>>& collidable) {
+    if (list_order == z_order::unknown)
+        list_order = in_z_order(objects) && in_z_order(collidable) ? z_order::ordered : z_order::unordered;
+    return list_order == z_order::ordered;
+}
+
 // Inserts before the first object of greater z, so equal z keeps the order of adding;
-// answers the number of objects before it.
-std::size_t insert_by_z(std::list<ptr<entity>>& list, const ptr<entity>& object) {
+// answers the number of objects before it. In a list in z order that place is found from
+// the back, where new objects (missiles, particles) mostly go.
+std::size_t insert_by_z(std::list<ptr<entity>>& list, const ptr<entity>& object, bool ordered) {
     const int z = object->get_z();
+    if (ordered) {
+        auto before = list.end();
+        std::size_t greater = 0;
+        for (; before != list.begin() && (*std::prev(before))->get_z() > z; --before)
+            ++greater;
+        list.insert(before, object);
+        return list.size() - 1 - greater;
+    }
     std::size_t position = 0;
     auto after = list.begin();
     for (; after != list.end() && (*after)->get_z() <= z; ++after)
@@ -114,14 +140,21 @@ int game::get_frame() {
 }
 
 void game::add_object(ptr<entity> object) {
-    insert_by_z(objects, object);
-    collision_index::inserted(object, insert_by_z(collidable_objects, object));
+    const bool ordered = lists_in_z_order(objects, collidable_objects);
+    insert_by_z(objects, object, ordered);
+    collision_index::inserted(object, insert_by_z(collidable_objects, object, ordered));
 }
 
 void game::clear_objects() {
     ++clear_count;
     objects.clear();
     collidable_objects.clear();
+    list_order = z_order::ordered;
+    collision_index::list_changed();
+}
+
+void game::objects_replaced() {
+    list_order = z_order::unknown;
     collision_index::list_changed();
 }
 

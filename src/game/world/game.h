@@ -89,6 +89,8 @@ public:
     // Keeps both lists sorted by z; an object goes after every object of equal z.
     static void add_object(ptr<entity> object);
     static void clear_objects();
+    // The object lists were replaced whole (a loaded game), perhaps not in z order.
+    static void objects_replaced();
     static std::vector<ptr<entity>> get_objects();
     static ptr<entity> get_player();
     // The question that decides which objects a query keeps; a null filter keeps all.

@@ -163,6 +163,7 @@ void game_state_record::apply() {
     for (const ptr<entity>& object : game::objects)
         if (object->is_collidable())
             game::collidable_objects.push_back(object);
+    game::objects_replaced();
     game::frame = frame_;
     game::set_view(view_x_, view_y_);
     game::get_inventory() = std::move(inventory_);

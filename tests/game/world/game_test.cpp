@@ -40,6 +40,23 @@ TEST_F(game_test, EqualZKeepsTheOrderOfAddingInBothLists) {
     EXPECT_EQ(pointers(game_access::collidable_objects()), expected);
 }
 
+// Lists a loaded game hands over keep their saved order, which need not be z order (the
+// objects' z values may have changed since): a new object still goes before the first
+// object of greater z, in both lists, and the collision queries see it there.
+TEST_F(game_test, ListsReplacedOutOfZOrderTakeANewObjectBeforeTheFirstOfGreaterZ) {
+    const auto a = make_at_z(10), b = make_at_z(20), c = make_at_z(25);
+    game::add_object(a);
+    game::add_object(b);
+    a->z = 30;
+    game::objects_replaced();
+    game::add_object(c);
+    const std::vector<entity*> expected{c.get(), a.get(), b.get()};
+    EXPECT_EQ(pointers(game_access::objects()), expected);
+    EXPECT_EQ(pointers(game_access::collidable_objects()), expected);
+    const std::vector<ptr<entity>> found = game::get_collidable_objects_in(-100, -100, 100, 100);
+    EXPECT_EQ(pointers(std::list<ptr<entity>>(found.begin(), found.end())), expected);
+}
+
 TEST_F(game_test, DeadObjectsStayListedButAreNotReturned) {
     const auto a = make_at_z(16), b = make_at_z(16);
     game::add_object(a);
