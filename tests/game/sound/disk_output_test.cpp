@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -44,8 +45,12 @@ TEST(SoundOnDisk, AnEffectAtFullVolumeComesOutAsItsDecodedSamples) {
         ASSERT_FALSE(step->cached_sample().empty());
         wanted = step->cached_sample().clip()->samples().size() * 2 * 2 + 65536;
         unpause_sounds();
+        // The silence written while paused may already exceed what is wanted: the effect
+        // is in the part written from now on.
         std::error_code ignored;
-        for (int steps = 0; steps < 2000 && std::filesystem::file_size(file, ignored) < wanted; ++steps)
+        const std::uintmax_t unpaused_at = std::filesystem::file_size(file, ignored);
+        for (int steps = 0;
+             steps < 2000 && std::filesystem::file_size(file, ignored) < unpaused_at + wanted; ++steps)
             SDL_Delay(1);
         const corvane::test::log_capture quiet;
         system.reset();
