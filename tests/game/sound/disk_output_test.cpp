@@ -47,10 +47,13 @@ TEST(SoundOnDisk, AnEffectAtFullVolumeComesOutAsItsDecodedSamples) {
         unpause_sounds();
         // The silence written while paused may already exceed what is wanted: the effect
         // is in the part written from now on.
-        std::error_code ignored;
-        const std::uintmax_t unpaused_at = std::filesystem::file_size(file, ignored);
-        for (int steps = 0;
-             steps < 2000 && std::filesystem::file_size(file, ignored) < unpaused_at + wanted; ++steps)
+        const auto written = [&file] {
+            std::error_code missing;
+            const std::uintmax_t size = std::filesystem::file_size(file, missing);
+            return missing ? 0 : size;
+        };
+        const std::uintmax_t unpaused_at = written();
+        for (int steps = 0; steps < 2000 && written() < unpaused_at + wanted; ++steps)
             SDL_Delay(1);
         const corvane::test::log_capture quiet;
         system.reset();
