@@ -67,7 +67,7 @@ int key_on_scancode(int scancode) {
     return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
 }
 
-// SDL names only its own buttons; any other decimal is written as the decimal.
+// SDL names only its own buttons; any other number is written in decimal.
 std::string controller_button_name(int button) {
     const char* name = nullptr;
     if (button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX)

@@ -146,11 +146,12 @@ struct game_step {
         const unsigned clears = game::clear_count;
         for (auto i = game::objects.begin(); i != game::objects.end(); ++i) {
             const ptr<entity> object = *i;
+            entity& updated = *object;
             try {
-                update_entity(*object);
+                update_entity(updated);
             } catch (...) {
-                log_error("Exception while updating entity %s of type %s...", static_cast<const void*>(object.get()),
-                          typeid(*object).name());
+                log_error("Exception while updating entity %s of type %s...", static_cast<const void*>(&updated),
+                          typeid(updated).name());
                 log_error("Exception while updating entities...");
                 throw;
             }

@@ -45,13 +45,9 @@ fs::file_step_hook& step_hook() {
     return hook;
 }
 
-bool reached(fs::file_step step) {
-    return !step_hook() || step_hook()(step);
-}
-
 // Moves the fresh file over the save in one step, so the save is never absent.
 bool rename_over(const std::string& fresh, const std::string& file) {
-    if (!reached(fs::file_step::renaming))
+    if (!fs::step_reached(step_hook(), fs::file_step::renaming))
         return false;
     boost::system::error_code error;
     bfs::rename(fresh, file, error);
@@ -161,7 +157,7 @@ void write_save_file(const std::string& file, const std::string& stream) {
         return;
     }
     // Nothing after the rename can fail the save: an unsynced folder only loses durability.
-    reached(fs::file_step::renamed);
+    fs::step_reached(step_hook(), fs::file_step::renamed);
     fs::sync_folder(bfs::path(file).parent_path().string());
 }
 

@@ -10,10 +10,6 @@
 namespace corvane::fs {
 namespace {
 
-bool reached(const file_step_hook& hook, file_step step) {
-    return !hook || hook(step);
-}
-
 bool write_all(int fd, const char* data, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = ::write(fd, data + done, size - done);
@@ -32,16 +28,16 @@ synced_write_result write_synced_file(const std::string& file, const std::string
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return synced_write_result::open_failed;
-    if (!reached(hook, file_step::opened)) {
+    if (!step_reached(hook, file_step::opened)) {
         ::close(fd);
         std::remove(file.c_str());
         return synced_write_result::open_failed;
     }
     const std::size_t half = data.size() / 2;
-    bool ok = write_all(fd, data.data(), half) && reached(hook, file_step::half_written) &&
+    bool ok = write_all(fd, data.data(), half) && step_reached(hook, file_step::half_written) &&
               write_all(fd, data.data() + half, data.size() - half);
-    ok = ::fsync(fd) == 0 && ok && reached(hook, file_step::synced);
-    ok = ::close(fd) == 0 && ok && reached(hook, file_step::closed);
+    ok = ::fsync(fd) == 0 && ok && step_reached(hook, file_step::synced);
+    ok = ::close(fd) == 0 && ok && step_reached(hook, file_step::closed);
     if (ok)
         return synced_write_result::done;
     std::remove(file.c_str());
@@ -51,7 +47,7 @@ synced_write_result write_synced_file(const std::string& file, const std::string
 void back_up_file(const std::string& file, const std::string& backup, const file_step_hook& hook) {
     namespace bfs = boost::filesystem;
     bfs::remove(backup);
-    if (!reached(hook, file_step::backup_removed))
+    if (!step_reached(hook, file_step::backup_removed))
         throw bfs::filesystem_error("back_up_file", file, backup,
                                     boost::system::errc::make_error_code(boost::system::errc::io_error));
     boost::system::error_code link_error;

@@ -16,6 +16,11 @@ enum class file_step { opened, half_written, synced, closed, backup_removed, ren
 // (the rename is failed before it is done). Lets tests stop or fail a write part-way.
 using file_step_hook = std::function<bool(file_step)>;
 
+// Whether a writer goes on past the step: always without a hook.
+inline bool step_reached(const file_step_hook& hook, file_step step) {
+    return !hook || hook(step);
+}
+
 // Writes data as the whole content of a fresh native file and syncs it to disk; a file
 // that could not be written whole is deleted. Logs nothing: the caller says what failed.
 synced_write_result write_synced_file(const std::string& file, const std::string& data,

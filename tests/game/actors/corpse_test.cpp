@@ -31,6 +31,13 @@ void lay_floor(test_room& room) {
         room.set_bounds(col, 3, 15);
 }
 
+// The floor, a wall cell in column 2 above it (pixels 64 to 96), and the room entered.
+void lay_floor_and_wall(test_room& room) {
+    lay_floor(room);
+    room.set_bounds(2, 2, 15);
+    room.enter();
+}
+
 TEST_F(corpse_test, SlidesToAStopOnTheGround) {
     test_room room(8, 4);
     lay_floor(room);
@@ -49,9 +56,7 @@ TEST_F(corpse_test, SlidesToAStopOnTheGround) {
 
 TEST_F(corpse_test, StopsAtOnceAgainstAWall) {
     test_room room(8, 4);
-    lay_floor(room);
-    room.set_bounds(2, 2, 15);
-    room.enter();
+    lay_floor_and_wall(room);
     Corpse c(56, 88, 6, 0, body, -1);
     c.update();
     EXPECT_EQ(c.dx, 0);
@@ -60,9 +65,7 @@ TEST_F(corpse_test, StopsAtOnceAgainstAWall) {
 
 TEST_F(corpse_test, AnyLoadedSpeedStopsAtTheWallWithoutOverflow) {
     test_room room(8, 4);
-    lay_floor(room);
-    room.set_bounds(2, 2, 15);
-    room.enter();
+    lay_floor_and_wall(room);
     Corpse c(56, 88, 1247062355, 0, body, -1);
     c.update();
     EXPECT_EQ(c.dx, 0);

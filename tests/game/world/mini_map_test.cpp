@@ -160,7 +160,7 @@ TEST_F(MiniMap, AMissingOrBadPictureIsLoggedOnceAndDrawsNothing) {
 // library allocates and clears it.
 TEST_F(MiniMap, APictureLargerThanItsFileIsRefused) {
     std::string bmp = bmp_of(2, 2, {R, R, R, R});
-    for (const auto [at, byte] : {std::pair(18, 0x02), std::pair(19, 0), std::pair(20, 0), std::pair(21, 3)})
+    for (const auto& [at, byte] : {std::pair(18, 0x02), std::pair(19, 0), std::pair(20, 0), std::pair(21, 3)})
         bmp[std::size_t(at)] = char(byte);
     folder.put("data/minimaps/huge.bmp", bmp);
     folder.put("data/minimaps/huge.txt", "0 0 1 1");
