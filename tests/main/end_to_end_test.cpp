@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <csignal>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace corvane::test {
@@ -79,6 +82,14 @@ void expect_clean_error_log(const game_process& game) {
         EXPECT_TRUE(std::regex_search(line, allowed)) << line;
 }
 
+// "Shutting down..." is logged only when the game's start returns by itself, here through the
+// title's "Quit"; a quit request, the scripts' safety net among them, unwinds past it.
+bool quit_from_the_title_menu(const game_process& game) {
+    const std::vector<std::string> logged = lines(user_log(game, "log.txt"));
+    return std::any_of(logged.begin(), logged.end(),
+                       [](const std::string& line) { return line.ends_with("Shutting down..."); });
+}
+
 // The tile maps in the order the run first loaded them.
 std::vector<std::string> maps_loaded(const game_process& game) {
     const std::regex loading("Loading tile map (\\S+)\\.\\.\\.");
@@ -108,6 +119,7 @@ TEST_P(end_to_end, new_game_saved_and_loaded_again) {
     game.script(new_game_script);
     const game_process::outcome first = game.run();
     EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(quit_from_the_title_menu(game)) << "the script's safety net ended the game";
     // The title's cave, then the first room with its layers.
     const std::vector<std::string> maps = maps_loaded(game);
     ASSERT_FALSE(maps.empty());
@@ -120,6 +132,7 @@ TEST_P(end_to_end, new_game_saved_and_loaded_again) {
     game.script(saved_game_script);
     const game_process::outcome second = game.run({saved[0]});
     EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(quit_from_the_title_menu(game)) << "the script's safety net ended the game";
     // The saved room first, before the title's cave: no intro, no title on the way in.
     const std::vector<std::string> again = maps_loaded(game);
     ASSERT_FALSE(again.empty());
@@ -132,28 +145,34 @@ INSTANTIATE_TEST_SUITE_P(drivers, end_to_end, ::testing::Values("opengl2", "soft
 
 class real_keys : public end_to_end {};
 
-// xdotool finds the game's window by its process, gives it the focus and presses real keys:
-// Escape ends the intro and, held on, opens the title's menu; Up wraps to "Quit" and Return
-// takes it. A late scripted quit is the safety net should the keys go astray.
-TEST_F(real_keys, quit_from_the_title) {
+// Whether the process ends within about a minute; it is left for game_process::wait.
+bool ends_by_itself(int process) {
+    for (int look = 0; look < 600; ++look) {
+        siginfo_t info{};
+        if (waitid(P_PID, id_t(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == process)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// xdotool finds the game's window by its process, gives it the focus and presses Alt+F4
+// through the X server, as a player's keyboard would: nothing else ends the game, so a game
+// the keys never reach is killed and the test fails. Keys to the game's menus would race the
+// game's steps (a menu sliding in ignores them), so the menus are left to the scripted tests.
+TEST_F(real_keys, alt_f4_ends_the_game) {
     game_process game(GAME_PROGRAM);
     game.use_driver("software");
-    game.script("15000 quit\n");
     const int process = game.start();
-    const std::string pid = std::to_string(process);
-    const std::string command = "timeout 120 sh -c 'w=$(xdotool search --sync --onlyvisible --pid " + pid +
-                                " | head -n 1) && xdotool windowfocus --sync $w && sleep 1"
-                                " && xdotool keydown Escape sleep 0.5 keyup Escape sleep 1"
-                                " && xdotool keydown Up sleep 0.3 keyup Up sleep 0.5"
-                                " && xdotool keydown Return sleep 0.3 keyup Return'";
+    const std::string command = "timeout 120 sh -c 'w=$(xdotool search --sync --onlyvisible --pid " +
+                                std::to_string(process) +
+                                " | head -n 1) && xdotool windowfocus --sync $w && xdotool key alt+F4'";
     const int keys = std::system(command.c_str());
-    if (keys != 0)
+    if (keys != 0 || !ends_by_itself(process))
         kill(process, SIGKILL);
     const game_process::outcome result = game.wait(process);
     EXPECT_EQ(keys, 0);
-    EXPECT_EQ(result.status, 0) << result.err;
-    // Quit from the title: the game never started.
-    EXPECT_TRUE(saves(game).empty());
+    EXPECT_EQ(result.status, 0) << "the keys did not reach the game\n" << result.err;
 }
 
 } // namespace
