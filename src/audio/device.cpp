@@ -55,4 +55,9 @@ stream_ptr device::play(clip_ptr c, const parameter_map& parameters) {
     return play(s.release());
 }
 
+void device::release_ended() {
+    if (backend)
+        backend->release_ended();
+}
+
 } // namespace corvane::audio

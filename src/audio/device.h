@@ -32,6 +32,8 @@ public:
     // The new source gets the parameters before it plays; when that throws, the source
     // is destroyed and the exception passes on.
     stream_ptr play(clip_ptr c, const parameter_map& parameters);
+    // Frees the streams that have ended; nothing without a backend.
+    void release_ended();
 
     std::unique_ptr<device_impl> backend;
     bool paused = false;

@@ -19,6 +19,8 @@ public:
     virtual stream_ptr play(source* s) = 0;
     // Stops or resumes the whole output; streams keep their state.
     virtual void pause(bool on) = 0;
+    // Frees, on the calling (main) thread, the streams that have ended since the last call.
+    virtual void release_ended() {}
 };
 
 } // namespace corvane::audio

@@ -86,6 +86,10 @@ void sdl_device_impl::pause(bool on) {
     empty_retired();
 }
 
+void sdl_device_impl::release_ended() {
+    empty_retired();
+}
+
 // Takes the mixer's dropped references out under the lock and releases them after it,
 // then makes room for every stream still listed, so the callback never allocates.
 void sdl_device_impl::empty_retired() {

@@ -21,6 +21,7 @@ public:
 
     stream_ptr play(source* s) override;
     void pause(bool on) override;
+    void release_ended() override;
 
 private:
     static void callback(void* self, std::uint8_t* buffer, int length);

@@ -4,6 +4,7 @@
 #include "core/serialization/base_ptr.h"
 #include "util/exception.h"
 
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -76,6 +77,9 @@ void garbage_collector::merge_into(int from, int to) {
 }
 
 bool garbage_collector::collect_generation(int g) {
+    if (g < 0 || g >= generation_count)
+        BOOST_THROW_EXCEPTION(error("Garbage collector generation " + std::to_string(g) + " is outside 0 to " +
+                                    std::to_string(generation_count - 1)));
     if (busy)
         return false;
     busy = true;

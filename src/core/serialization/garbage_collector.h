@@ -25,7 +25,8 @@ public:
     static garbage_collector& instance();
 
     // Collects generation g and every younger one; true when it finalized anything.
-    // A collection requested while one runs does nothing and returns false.
+    // A collection requested while one runs does nothing and returns false; a g outside
+    // 0 to 3 throws error.
     bool collect_generation(int g);
 
     // The objects of a generation, front to back (for diagnostics and tests).

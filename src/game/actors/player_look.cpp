@@ -193,9 +193,10 @@ void Player::draw_subpixel(const game::view& v, int sx, int sy) const {
         return;
     const int equipped = game::get_inventory().get_equipped(Inventory::spell);
     for (const cross_place& place : selection_cross) {
-        const int item = item_name_to_num(place.item);
+        // Ownership first: an item the table lacks counts as none and is never looked up.
         if (player_item_count(place.item) < 1)
             continue;
+        const int item = item_name_to_num(place.item);
         game::draw_subpixel_bitmap(v, get_item_seq(place.item), sx + place.x * 256, sy + place.y * 256, 0, 0,
                                    item == equipped ? 255 : 128);
     }

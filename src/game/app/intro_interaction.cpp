@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace corvane::tessera {
@@ -76,8 +77,9 @@ void run_title_screen() {
 } // namespace
 
 void IntroInteraction::draw() const {
-    const int t = int(game_clock::ticks());
-    get_tile_map("drow_cavern1")->draw_subpixel(t * 4, 0, 0, 0);
+    // Four times the clock leaves the int range after six days: the product wraps unsigned.
+    const std::uint32_t t = game_clock::ticks();
+    get_tile_map("drow_cavern1")->draw_subpixel(int(t * 4u), 0, 0, 0);
     title_picture().draw(0, 0, 0, 0, 255);
     get_font("VeraSeBd.ttf", 10)->draw_string(8, 440, "Version " + get_version_string(), version_colour);
 }

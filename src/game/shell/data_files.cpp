@@ -1,13 +1,21 @@
 #include "game/shell/data_files.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace corvane::tessera {
 
 std::string path_prefix;
 fs::compound_archive data_files;
 
 void open_data_files(const std::string& folder) {
-    for (const char* name : {"res/res00p", "res/res00"})
-        data_files.add_res_archive(folder + name);
+    for (const char* name : {"res/res00p", "res/res00"}) {
+        // Usually there is no patch: only an archive that is there and will not open is logged.
+        const std::string file = folder + name;
+        std::error_code ignored;
+        if (std::filesystem::exists(file, ignored))
+            data_files.add_res_archive(file);
+    }
 }
 
 const std::string& get_version_string() {

@@ -18,6 +18,10 @@ void device_sound_control::unpause() {
     unpause_audio_device();
 }
 
+void device_sound_control::update() {
+    audio_device.release_ended();
+}
+
 void device_sound_control::configure() {
     configure_sound();
 }

@@ -4,12 +4,13 @@
 
 namespace corvane::tessera {
 
-// Pauses and resumes the audio device for the interaction loop.
+// Pauses and resumes the audio device for the interaction loop, and releases the streams
+// that have ended at each of its steps.
 class device_sound_control : public sound_control {
 public:
     void pause() override;
     void unpause() override;
-    void update() override {}
+    void update() override;
     void configure() override;
 };
 

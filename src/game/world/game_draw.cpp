@@ -101,8 +101,7 @@ void game::draw(const view& v) {
         }
     }
     mini_maps.draw();
-    const auto difficulty = variables.find("difficulty");
-    const int h = difficulty != variables.end() && difficulty->second == 0 ? 1 : 0;
+    const int h = var("difficulty") == 0 ? 1 : 0;
     draw_status_bar(16, 16, 0, false, mhp >> h, hp >> h);
     draw_status_bar(16, 32, 1, false, mmp >> h, mp >> h);
     draw_equipped_spell(frame);

@@ -20,6 +20,7 @@ namespace bfs = boost::filesystem;
 
 const std::string save_suffix = ".ilseas_quest_savegame";
 const std::string backup_suffix = ".bak";
+const std::string fresh_suffix = ".new";
 constexpr std::size_t length_bytes = 4;
 
 bool is_ascii_alnum(char c) {
@@ -132,7 +133,7 @@ std::string backup_path(const std::string& file) {
 }
 
 void write_save_file(const std::string& file, const std::string& stream) {
-    const std::string fresh = file + ".new";
+    const std::string fresh = file + fresh_suffix;
     switch (fs::write_synced_file(fresh, framed(stream), step_hook())) {
     case fs::synced_write_result::done:
         break;
@@ -194,6 +195,8 @@ void erase_save_files(const std::string& name) {
     boost::system::error_code ignored;
     bfs::remove(file, ignored);
     bfs::remove(backup_path(file), ignored);
+    // Left behind by a save killed before its rename.
+    bfs::remove(file + fresh_suffix, ignored);
 }
 
 } // namespace corvane::tessera

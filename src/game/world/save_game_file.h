@@ -46,7 +46,7 @@ std::string read_save_file(const std::string& file);
 // The names of the save games in the game's user folder, in the order the folder lists
 // them; a game whose backup alone is left counts too.
 std::vector<std::string> list_saved_games();
-// Deletes the save and its backup.
+// Deletes the save, its backup and a new file a save left unfinished.
 void erase_save_files(const std::string& name);
 
 } // namespace corvane::tessera

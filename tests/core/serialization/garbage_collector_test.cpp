@@ -234,6 +234,21 @@ TEST_F(collector_test, an_exception_leaving_a_collection_leaves_the_collector_us
     EXPECT_EQ(generation_size(3), 0u);
 }
 
+TEST_F(collector_test, a_generation_outside_0_to_3_is_refused_and_the_collector_stays_usable) {
+    std::vector<const gc_node*> destroyed;
+    {
+        gc_ptr<gc_node> a = make_managed<gc_node>(&destroyed);
+        a->a = a;
+    }
+    for (const int g : {-1, 4, 1 << 30}) {
+        EXPECT_EQ(message_of([g] { garbage_collector::instance().collect_generation(g); }),
+                  "Garbage collector generation " + std::to_string(g) + " is outside 0 to 3");
+    }
+    EXPECT_TRUE(destroyed.empty());
+    EXPECT_TRUE(collect_garbage());
+    EXPECT_EQ(destroyed.size(), 1u);
+}
+
 TEST_F(collector_test, tracking_an_object_that_no_pointer_holds_throws_and_changes_nothing) {
     auto* lone = new gc_node;
     EXPECT_THROW(lone->start_tracking(), error);

@@ -1,6 +1,7 @@
 #include "game/actors/item_data.h"
 #include "game/actors/player_looks.h"
 #include "game/shell/data_files.h"
+#include "game/shell/singleton_helper.h"
 #include "game/world/tile.h"
 #include "game/world/tile_cache.h"
 #include "game/world/tile_set.h"
@@ -8,6 +9,7 @@
 
 #include "game/actors/player_fixture.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 #include <set>
 
@@ -245,6 +247,56 @@ TEST_F(PlayerLook, DrawingMirrorsALeftFacingBodyAndShowsTheSelectionCross) {
         EXPECT_EQ(drawn.y, 2000 + expected[i].y * 256) << expected[i].item;
         EXPECT_EQ(drawn.alpha, expected[i].alpha) << expected[i].item;
     }
+}
+
+// The pack's items table without the electrical spell, read before the pack's own; the
+// pack's table again afterwards.
+class PlayerLookWithoutASpellItem : public PlayerLook {
+protected:
+    PlayerLookWithoutASpellItem() {
+        std::string items = data_files.read("items.txt");
+        const std::size_t from = items.find("item ELECTRICAL_MAGIC:");
+        const std::size_t to = items.find("\nitem ", from);
+        EXPECT_NE(from, std::string::npos);
+        items.erase(from, to - from + 1);
+        table.put("items.txt", items);
+        data_files.clear();
+        data_files.add_dir_archive(table.folder());
+        open_data_files(CORVANE_GAME_DIR);
+        use_items_of_the_data_files();
+    }
+    ~PlayerLookWithoutASpellItem() override {
+        data_files.clear();
+        open_data_files(CORVANE_GAME_DIR);
+        use_items_of_the_data_files();
+    }
+
+    static void use_items_of_the_data_files() {
+        singleton_helper<item_data>::reset();
+        game::get_inventory() = Inventory();
+    }
+
+    corvane::test::temp_folder table;
+};
+
+TEST_F(PlayerLookWithoutASpellItem, TheCrossLeavesTheMissingSpellOutAndLogsItOnce) {
+    give("ICE_MAGIC");
+    place(100, standing_y);
+    press(key_select);
+    step();
+    const corvane::test::log_capture log;
+    const auto& calls = corvane::test::recorded_world_calls();
+    for (int frame = 0; frame < 3; ++frame) {
+        corvane::test::recorded_world_calls().bitmaps.clear();
+        player->draw_subpixel({0, 0, 0, 0}, 1000, 2000);
+        ASSERT_EQ(calls.bitmaps.size(), 2u);
+        const TileSequenceId ice = get_item_seq("ICE_MAGIC");
+        EXPECT_EQ(calls.bitmaps[1].set, ice.tile_set_name);
+        EXPECT_EQ(calls.bitmaps[1].tile, ice.tile);
+        EXPECT_EQ(calls.bitmaps[1].x, 1000 - 8 * 256);
+    }
+    release(key_select);
+    EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>{"Illegal item name: 'ELECTRICAL_MAGIC'"});
 }
 
 // Every tile the heroine's looks name is in the game's content pack.

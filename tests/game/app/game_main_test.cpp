@@ -193,6 +193,19 @@ TEST_F(GameMain, WithoutArgumentsTheIntroLeadsToTheTitleScreen) {
             EXPECT_EQ(line.find(folder), std::string::npos) << line;
 }
 
+TEST_F(GameMain, AStartWithoutThePatchArchiveLogsNoErrorUntilItShutsDown) {
+    std::filesystem::remove(archive);
+    // The dummy video driver has no OpenGL: trying it first would log its own failure.
+    user.put("config", "[display]\ndriver=software\n");
+    quit_after_cutscene = true;
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({}), 0);
+    EXPECT_FALSE(spoken.texts.empty());
+    EXPECT_EQ(log.texts(log_level::error),
+              (std::vector<std::string>{"Shutting down sound system...", "Sound system successfully shut down.",
+                                        "Returning from main..."}));
+}
+
 TEST_F(GameMain, AMissingVersionTextIsAFailure) {
     write_archive(false);
     std::filesystem::remove(archive.parent_path() / "res00");

@@ -10,7 +10,9 @@
 #include "support/temp_folder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace corvane::tessera {
 namespace {
@@ -152,6 +154,23 @@ TEST_F(TitleScreen, RunIntroPlaysTheIntroThenTheTitle) {
     quit_from(5);
     run_intro();
     EXPECT_EQ(steps.spoken.texts, std::vector<std::string>{"intro"});
+}
+
+TEST_F(TitleScreen, TheCaveKeepsScrollingPastTheSignedRangeOfTheClock) {
+    const auto picture_at = [this](std::uint32_t ms) {
+        game_clock::set_tick_source([ms] { return ms; });
+        IntroInteraction().draw();
+        std::vector<unsigned int> pixels;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                pixels.push_back(screen.at(x, y));
+        return pixels;
+    };
+    // The cave moves a pixel every 64 ms; at 2^30 ms four times the clock has wrapped once
+    // round the 32 bits, back to where it started.
+    const std::vector<unsigned int> early = picture_at(640);
+    EXPECT_NE(picture_at(640 + 64), early);
+    EXPECT_EQ(picture_at((1u << 30) + 640), early);
 }
 
 TEST_F(TitleScreen, ASaveThatDoesNotLoadIsToldThenTheIntroPlays) {

@@ -2,6 +2,7 @@
 
 #include "util/exception.h"
 
+#include "support/log_capture.h"
 #include "support/user_folder.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,24 @@ TEST_F(DataFiles, AMissingArchiveIsLeftOutAndAMissingVersionIsAnError) {
         open_data_files(at("game/"));
         EXPECT_EQ(data_files.read("only_main.txt"), "main");
         EXPECT_THROW(get_version_string(), file_not_found);
+    });
+}
+
+TEST_F(DataFiles, AnAbsentPatchArchiveIsLeftOutSilentlyAndADamagedOneIsLogged) {
+    put("in/main/version.txt", "0.9\n");
+    pack("main", "game/res/res00");
+    in_fresh_process([&] {
+        const corvane::test::log_capture log;
+        open_data_files(at("game/"));
+        EXPECT_EQ(get_version_string(), "0.9");
+        EXPECT_TRUE(log.texts(log_level::error).empty()) << ::testing::PrintToString(log.texts());
+    });
+    put("game/res/res00p", "not an archive at all");
+    in_fresh_process([&] {
+        const corvane::test::log_capture log;
+        open_data_files(at("game/"));
+        EXPECT_EQ(get_version_string(), "0.9");
+        EXPECT_TRUE(log.has(log_level::error, "Not a valid achive."));
     });
 }
 

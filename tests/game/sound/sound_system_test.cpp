@@ -12,6 +12,7 @@
 #include "sound_test_support.h"
 #include "support/log_capture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,6 +111,23 @@ TEST(SoundSystemFresh, NoAudioSectionPlaysBoth) {
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SoundSystemTest, TheStepUpdateReleasesAnEffectThatHasEnded) {
+    build("on", "off");
+    ASSERT_TRUE(audio_device.backend);
+    const boost::shared_ptr<Sound> step = get_sound("step");
+    step->play(255, 255);
+    const audio::sample_clip* const clip = step->cached_sample().clip().get();
+    ASSERT_TRUE(clip);
+    // The playing stream's source holds the decoded clip until the stream is released;
+    // nothing else plays or pauses meanwhile.
+    EXPECT_GT(clip->use_count(), 1);
+    for (int i = 0; i < 2000 && clip->use_count() > 1; ++i) {
+        update_sound();
+        SDL_Delay(2);
+    }
+    EXPECT_EQ(clip->use_count(), 1);
 }
 
 TEST_F(SoundSystemTest, TheMenuShowsAndWritesEachSwitchAtOnce) {

@@ -163,5 +163,14 @@ TEST_F(SaveFileTest, ListingFindsSavesAndLoneBackupsOnce) {
     EXPECT_TRUE(list_saved_games().empty());
 }
 
+TEST_F(SaveFileTest, ErasingTakesTheFreshFileAKilledSaveLeftBehind) {
+    write_save_file(file, "first");
+    write_save_file(file, "second");
+    put("Boat-0s_log" + suffix + ".new", framed("third, cut short"));
+    erase_save_files("Boat's log");
+    for (const std::string& left : {file, backup_path(file), file + ".new"})
+        EXPECT_FALSE(std::filesystem::exists(left)) << left;
+}
+
 } // namespace
 } // namespace corvane::tessera

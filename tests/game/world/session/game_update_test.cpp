@@ -317,6 +317,25 @@ TEST_F(GameDraw, AStatusBarFillsItsMiddleUpToTheFill) {
     EXPECT_GT(screen.at(590, 100 + 7) & 0xFF, 0x60u);
 }
 
+TEST_F(GameDraw, AMissingDifficultyDrawsTheBarsAtEasysHalfLength) {
+    // Health and mana 100: halved, each bar ends at x 83; whole, x 96 is inside it.
+    const struct {
+        const char* what;
+        int difficulty;
+        bool half;
+    } cases[] = {{"missing", -1, true}, {"Easy", 0, true}, {"Normal", 1, false}, {"Hard", 2, false}};
+    for (const auto& c : cases) {
+        game_access::reset();
+        game::hp = game::mhp = game::mp = game::mmp = 100;
+        if (c.difficulty >= 0)
+            game::var("difficulty") = c.difficulty;
+        screen.clear_buffers(brightloom::buffer_bits::color_buffer);
+        game::draw(game::get_view(0));
+        for (const int row : {16 + 7, 32 + 7})
+            EXPECT_EQ(screen.at(96, row) == screen.at(300, row), c.half) << c.what << " " << row;
+    }
+}
+
 TEST_F(GameDraw, OverlaysOfLiveObjectsAreDrawnWithoutASpell) {
     const ptr<actor> live = add_actor();
     const ptr<actor> dead = add_actor();
