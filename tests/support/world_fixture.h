@@ -87,6 +87,17 @@ public:
     void set_flags(int col, int row, int flags) { at(col, row).flags = std::uint8_t(flags); }
     void set_code(int col, int row, int code) { at(col, row).code = std::uint8_t(code); }
     void set_room_flags(unsigned char flags) { level_->flags = flags; }
+    // Walls in every cell of the border.
+    void wall_round() {
+        for (int col = 0; col < map_.width; ++col) {
+            set_bounds(col, 0, 15);
+            set_bounds(col, map_.height - 1, 15);
+        }
+        for (int row = 0; row < map_.height; ++row) {
+            set_bounds(0, row, 15);
+            set_bounds(map_.width - 1, row, 15);
+        }
+    }
     // Makes this the current room.
     void enter() { tessera::game::set_level(level_); }
 

@@ -5,6 +5,7 @@
 #include "game/script/deserializer.h"
 #include "game/script/execution_context.h"
 #include "game/script/serializer.h"
+#include "game/world/entity_geometry.h"
 #include "game/world/game.h"
 
 #include <algorithm>
@@ -37,9 +38,10 @@ Inventory::Inventory(std::shared_ptr<const item_data> items)
 
 void Inventory::add(int item, int n) {
     inventory_entry& e = entries.at(std::size_t(item));
-    if (e.count + n <= 0 && e.equipped)
+    // A loaded count and a script's n may be anything: summed in 64 bits.
+    if (geometry::i64(e.count) + n <= 0 && e.equipped)
         unequip(item);
-    e.count = std::min(e.count + n, max_count);
+    e.count = std::min(geometry::clamp_to_int(geometry::i64(e.count) + n), max_count);
 }
 
 bool Inventory::use(int item) {

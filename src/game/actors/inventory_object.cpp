@@ -7,6 +7,7 @@
 #include "game/script/serializer.h"
 #include "game/sound/sound.h"
 #include "game/world/actor_services.h"
+#include "game/world/entity_geometry.h"
 #include "game/world/inventory.h"
 
 namespace corvane::tessera {
@@ -18,6 +19,11 @@ const serializable_class<InventoryObject> inventory_object_class("inventory_obje
 constexpr int item_max_fall_speed = 64;
 // A landing this slow or slower ends the sliding too.
 constexpr int last_sliding_bounce = 7;
+
+// A damaged save may hold any speed: doubled in 64 bits and kept to an int.
+int doubled(int speed) {
+    return geometry::clamp_to_int(2 * geometry::i64(speed));
+}
 
 } // namespace
 
@@ -42,7 +48,7 @@ void InventoryObject::save(serializer& s) const {
 }
 
 void InventoryObject::update() {
-    if (subpixel_move_dir(2, 2 * dx) == 0)
+    if (subpixel_move_dir(2, doubled(dx)) == 0)
         dx = 0;
     if (dy < item_max_fall_speed)
         ++dy;
@@ -54,7 +60,7 @@ void InventoryObject::update() {
 }
 
 void InventoryObject::move_vertically() {
-    if (subpixel_move_dir(4, 2 * dy) != 0)
+    if (subpixel_move_dir(4, doubled(dy)) != 0)
         return;
     if (dy > 0) {
         if (dy <= last_sliding_bounce)

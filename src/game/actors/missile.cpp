@@ -4,6 +4,7 @@
 #include "game/script/deserializer.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
+#include "game/world/entity_geometry.h"
 
 #include <cstdlib>
 
@@ -25,6 +26,17 @@ constexpr int mirror_h = 0x40;
 constexpr int mirror_v = 0x80;
 constexpr int turn = 0x100;
 } // namespace draw_bits
+
+using i64 = geometry::i64;
+
+// A damaged save or a script may give any speed: scaled in 64 bits and kept to an int.
+int scaled(int speed, int factor) {
+    return geometry::clamp_to_int(i64(speed) * factor);
+}
+
+i64 magnitude(int speed) {
+    return std::abs(i64(speed));
+}
 
 // The table is built once and never changes, so it is looked up once.
 const missile_data& table() {
@@ -48,7 +60,8 @@ int read_type(deserializer& d) {
 } // namespace
 
 Missile::Missile(const std::string& name, int px, int py, int dx_, int dy_, int alignment_)
-    : entity(px, py, -1), dx(dx_ * 4), dy(dy_ * 4), type(missile_name_to_num(name)), alignment(alignment_) {}
+    : entity(px, py, -1), dx(scaled(dx_, 4)), dy(scaled(dy_, 4)), type(missile_name_to_num(name)),
+      alignment(alignment_) {}
 
 Missile::Missile(deserializer& d) : entity(d) {
     d >> dx >> dy;
@@ -64,7 +77,7 @@ void Missile::save(serializer& s) const {
 
 const missile_info& Missile::info() const { return table().types[std::size_t(type)]; }
 
-bool Missile::turned() const { return info().has(missile_info::rotate) && std::abs(dx) < std::abs(dy); }
+bool Missile::turned() const { return info().has(missile_info::rotate) && magnitude(dx) < magnitude(dy); }
 
 int Missile::get_width() const { return turned() ? info().height : info().width; }
 
@@ -92,12 +105,12 @@ void Missile::apply_gravity() {
 
 void Missile::move() {
     if (dx != 0) {
-        if (subpixel_move_dir(2, 2 * dx) == 0) {
+        if (subpixel_move_dir(2, scaled(dx, 2)) == 0) {
             alive = false;
             return;
         }
     }
-    if (dy != 0 && subpixel_move_dir(4, 2 * dy) == 0)
+    if (dy != 0 && subpixel_move_dir(4, scaled(dy, 2)) == 0)
         alive = false;
 }
 
@@ -120,7 +133,7 @@ int Missile::draw_flags() const {
     const missile_info& kind = info();
     int flags = 0;
     if (kind.has(missile_info::rotate)) {
-        if (std::abs(dy) > std::abs(dx))
+        if (magnitude(dy) > magnitude(dx))
             flags = dy > 0 ? draw_bits::turn | draw_bits::mirror_h | draw_bits::mirror_v : draw_bits::turn;
         else
             flags = dx < 0 ? draw_bits::mirror_h | draw_bits::mirror_v : 0;
@@ -137,9 +150,11 @@ void Missile::draw_subpixel(const game::view& v, int sx, int sy) const {
 }
 
 bool Missile::init_move(int move_dx, int move_dy) {
-    if (subpixel_move_dir(2, move_dx * 8) != std::abs(move_dx * 8))
+    const int across = scaled(move_dx, 8);
+    if (subpixel_move_dir(2, across) != magnitude(across))
         return false;
-    return subpixel_move_dir(4, move_dy * 8) == std::abs(move_dy * 8);
+    const int down = scaled(move_dy, 8);
+    return subpixel_move_dir(4, down) == magnitude(down);
 }
 
 bool fire_missile(const std::string& name, int px, int py, int dx, int dy, int start_dx, int start_dy, int alignment) {

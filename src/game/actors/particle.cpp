@@ -5,6 +5,7 @@
 #include "game/script/deserializer.h"
 #include "game/script/serializable_class.h"
 #include "game/script/serializer.h"
+#include "game/world/entity_geometry.h"
 
 namespace corvane::tessera {
 
@@ -20,8 +21,11 @@ constexpr int three_quarters = 0x600;
 
 constexpr int friction_period = 4;
 
-int scale(int speed, int numerator, int denominator) {
-    return speed * numerator / denominator;
+using i64 = geometry::i64;
+
+// A damaged save may hold any speed or age: computed in 64 bits and kept to an int.
+int scale(i64 speed, i64 numerator, int denominator) {
+    return geometry::clamp_to_int(speed * numerator / denominator);
 }
 
 } // namespace
@@ -43,15 +47,16 @@ void particle::save(serializer& s) const {
 }
 
 void particle::update() {
-    if (++age >= type->frames) {
+    age = geometry::clamp_to_int(i64(age) + 1);
+    if (age >= type->frames) {
         alive = false;
         return;
     }
     if (age % friction_period == 0) {
-        dx = scale(dx, 16 - type->friction, 16);
-        dy = scale(dy, 16 - type->friction, 16);
+        dx = scale(dx, 16 - i64(type->friction), 16);
+        dy = scale(dy, 16 - i64(type->friction), 16);
     }
-    dy += type->gravity;
+    dy = geometry::clamp_to_int(i64(dy) + type->gravity);
     if (dx != 0 && subpixel_move_dir(2, dx) == 0)
         bounce_horizontally();
     if (dy != 0 && subpixel_move_dir(4, dy) == 0)
@@ -59,13 +64,13 @@ void particle::update() {
 }
 
 void particle::bounce_horizontally() {
-    dx = scale(-dx, type->bounce, 8);
+    dx = scale(-i64(dx), type->bounce, 8);
     dy = scale(dy, type->bounce, 8);
 }
 
 void particle::bounce_vertically() {
     dx = scale(dx, type->bounce, 8);
-    dy = scale(-dy, type->bounce, 8);
+    dy = scale(-i64(dy), type->bounce, 8);
 }
 
 int particle::fade_flags() const {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <vector>
 
@@ -94,6 +95,56 @@ TEST_F(pick_up_test, StopsSidewaysAgainstAWallAndKeepsFalling) {
     EXPECT_EQ(coin.dx, 0);
     EXPECT_EQ(coin.x, 120 * 8);
     EXPECT_EQ(coin.y, 100 * 8 + 2);
+}
+
+ptr<InventoryObject> reloaded_item(const ptr<InventoryObject>& thrown) {
+    std::string bytes;
+    {
+        tessera::serializer s(bytes, "test");
+        s.write_object_ptr(thrown);
+    }
+    tessera::deserializer d(bytes, "test");
+    return tessera::ptr_cast<InventoryObject>(d.read_object_ptr());
+}
+
+TEST_F(pick_up_test, ALoadedSpeedOfAnySizeStopsAtTheWallsWithoutOverflow) {
+    test_room room(10, 10);
+    room.wall_round();
+    room.enter();
+    // The way the first step goes (-1, 0, 1 across and down), to a wall; the speeds after
+    // the second, which the wall stops.
+    const struct {
+        int dx, dy, across, down, expected_dx, expected_dy;
+    } cases[] = {
+        {INT_MAX, 0, 1, 1, 0, 2},
+        {INT_MIN, 0, -1, 1, 0, 2},
+        {0, INT_MAX, 0, 1, 0, -(INT_MAX / 2)},
+        {0, INT_MIN, 0, -1, 0, 0},
+        {INT_MIN, INT_MAX, -1, 1, 0, -(INT_MAX / 2)},
+    };
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    for (const auto& c : cases) {
+        const ptr<InventoryObject> coin = reloaded_item(
+            ptr<InventoryObject>(new InventoryObject(160, 160, -1, "GOLD_COIN", 1, c.dx, c.dy)));
+        coin->update();
+        EXPECT_EQ(sign(coin->x - 160 * 8), c.across) << c.dx << "," << c.dy;
+        EXPECT_EQ(sign(coin->y - 160 * 8), c.down) << c.dx << "," << c.dy;
+        coin->update();
+        EXPECT_EQ(coin->dx, c.expected_dx) << c.dx << "," << c.dy;
+        EXPECT_EQ(coin->dy, c.expected_dy) << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(pick_up_test, ALoadedAmountOfAnySizeFillsTheInventoryToItsCap) {
+    test_room room(10, 10);
+    room.enter();
+    place_player(100, 100);
+    game::get_inventory().add(item_name_to_num("GOLD_COIN"), 5);
+    const ptr<InventoryObject> coins =
+        reloaded_item(ptr<InventoryObject>(new InventoryObject(100, 100, -1, "GOLD_COIN", INT_MAX, 0, 0)));
+    coins->update();
+    EXPECT_FALSE(coins->alive);
+    EXPECT_EQ(held("GOLD_COIN").count, 999);
 }
 
 TEST_F(pick_up_test, ThePlayersTouchTakesItIntoTheInventory) {

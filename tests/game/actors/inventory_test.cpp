@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 
 namespace corvane::test {
@@ -103,6 +104,31 @@ TEST_F(inventory_test, CountsAreCappedAndAnEmptiedItemComesOff) {
     EXPECT_EQ(inventory.entries[std::size_t(ring)].count, -2);
     EXPECT_FALSE(inventory.entries[std::size_t(ring)].equipped);
     EXPECT_EQ(item_script_notes(), (std::vector<std::string>{"A on", "A off"}));
+}
+
+TEST_F(inventory_test, ALoadedCountOfAnySizeAddsUpToTheCapWithoutOverflow) {
+    const struct {
+        int loaded, n, expected;
+        bool worn_after;
+    } cases[] = {
+        {5, INT_MAX, 999, true},       {INT_MAX, 1, 999, true},       {INT_MAX, INT_MAX, 999, true},
+        {-1, INT_MIN, INT_MIN, false}, {INT_MIN, -1, INT_MIN, false}, {INT_MIN, INT_MAX, -1, false},
+        {INT_MAX, INT_MIN, -1, false}, {998, 1, 999, true},
+    };
+    const int ring = item("RING_A");
+    for (const auto& c : cases) {
+        std::string bytes;
+        {
+            tessera::serializer s(bytes, "test");
+            s << 1 << std::string("RING_A") << c.loaded << true << std::string("");
+        }
+        Inventory loaded;
+        tessera::deserializer d(bytes, "test");
+        d >> loaded;
+        loaded.add(ring, c.n);
+        EXPECT_EQ(loaded.entries[std::size_t(ring)].count, c.expected) << c.loaded << " + " << c.n;
+        EXPECT_EQ(loaded.entries[std::size_t(ring)].equipped, c.worn_after) << c.loaded << " + " << c.n;
+    }
 }
 
 TEST_F(inventory_test, AThirdRingDropsTheOldestAndShiftsTheOther) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 
 namespace corvane::test {
@@ -24,9 +25,9 @@ using tessera::ptr;
 using missile_test = actor_test;
 
 // A target that blocks missiles and counts the damage it takes.
-class target : public test_entity {
+class sided_target : public test_entity {
 public:
-    target(int px, int py, int side) : test_entity(px, py), side(side) {}
+    sided_target(int px, int py, int side) : test_entity(px, py), side(side) {}
     bool blocks_missile(int) const override { return true; }
     void take_damage(int amount, int type) override {
         damage += amount;
@@ -131,9 +132,9 @@ TEST_F(missile_test, GravityAndFloating) {
 TEST_F(missile_test, HitsEveryBlockerOfAnotherSideAndThenDies) {
     test_room room(10, 10);
     room.enter();
-    const ptr<target> enemy(new target(100, 100, 2));
-    const ptr<target> second(new target(104, 100, 2));
-    const ptr<target> friend_(new target(100, 100, 1));
+    const ptr<sided_target> enemy(new sided_target(100, 100, 2));
+    const ptr<sided_target> second(new sided_target(104, 100, 2));
+    const ptr<sided_target> friend_(new sided_target(100, 100, 1));
     for (const auto& t : {enemy, second, friend_})
         game::add_object(t);
     const ptr<Missile> shot(new Missile("STONE", 100, 100, 0, 0, 1));
@@ -147,14 +148,14 @@ TEST_F(missile_test, HitsEveryBlockerOfAnotherSideAndThenDies) {
 
     const ptr<Missile> alone(new Missile("STONE", 100, 100, 0, 0, 1));
     friend_->x = enemy->x = second->x = 8000;
-    const ptr<target> ally(new target(100, 100, 1));
+    const ptr<sided_target> ally(new sided_target(100, 100, 1));
     game::add_object(ally);
     alone->dy = -1;
     alone->update();
     EXPECT_TRUE(alone->alive);
     EXPECT_EQ(ally->damage, 0);
     const ptr<Missile> wild(new Missile("STONE", 100, 100, 0, 0, 0));
-    const ptr<target> neutral(new target(100, 100, 0));
+    const ptr<sided_target> neutral(new sided_target(100, 100, 0));
     game::add_object(neutral);
     wild->dy = -1;
     wild->update();
@@ -193,6 +194,61 @@ TEST_F(missile_test, FireMissileLeavesNothingWhenTheWayIsBlocked) {
     EXPECT_EQ(moved.dx, 8);
     EXPECT_EQ(moved.get_alignment(), 1);
     EXPECT_THROW(fire_missile("NONE", 0, 0, 0, 0, 0, 0, 0), std::runtime_error);
+}
+
+ptr<Missile> reloaded_missile(const ptr<Missile>& m) {
+    std::string bytes;
+    {
+        tessera::serializer s(bytes, "test");
+        s.write_object_ptr(m);
+    }
+    tessera::deserializer d(bytes, "test");
+    return tessera::ptr_cast<Missile>(d.read_object_ptr());
+}
+
+TEST_F(missile_test, ALoadedSpeedOfAnySizeFliesToTheWallWithoutOverflow) {
+    test_room room(10, 10);
+    room.wall_round();
+    room.enter();
+    const struct {
+        const char* kind;
+        int dx, dy, flags, width;
+    } cases[] = {
+        {"BOLT", INT_MAX, 0, 0, 8},       {"BOLT", INT_MIN, 0, 0, 8},        {"BOLT", 0, INT_MAX, 0, 8},
+        {"BOLT", INT_MIN, INT_MIN, 0, 8}, {"COLD", INT_MIN, 0, 0xC0, 6},     {"COLD", 0, INT_MIN, 0x100, 4},
+        {"STONE", 0, INT_MIN, 0, 8},      {"STONE", INT_MAX, INT_MAX, 0, 8},
+    };
+    for (const auto& c : cases) {
+        const ptr<Missile> saved(new Missile(c.kind, 160, 160, 0, 0, 0));
+        saved->dx = c.dx;
+        saved->dy = c.dy;
+        const ptr<Missile> m = reloaded_missile(saved);
+        EXPECT_EQ(m->draw_flags(), c.flags) << c.kind << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(m->get_width(), c.width) << c.kind << " " << c.dx << "," << c.dy;
+        m->update();
+        EXPECT_TRUE(m->alive) << c.kind << " " << c.dx << "," << c.dy;
+        const int moved = c.dx != 0 ? m->x - 160 * 8 : m->y - 160 * 8;
+        EXPECT_EQ(moved > 0, (c.dx != 0 ? c.dx : c.dy) > 0) << c.kind << " " << c.dx << "," << c.dy;
+        EXPECT_NE(moved, 0) << c.kind << " " << c.dx << "," << c.dy;
+        m->update();
+        EXPECT_FALSE(m->alive) << c.kind << " " << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(missile_test, AScriptsSpeedOrLaunchOfAnySizeIsKeptToTheIntRange) {
+    test_room room(10, 10);
+    room.wall_round();
+    room.enter();
+    const Missile fast("BOLT", 160, 160, INT_MAX, INT_MIN, 0);
+    EXPECT_EQ(fast.dx, INT_MAX);
+    EXPECT_EQ(fast.dy, INT_MIN);
+    const struct {
+        int start_dx, start_dy;
+    } launches[] = {{INT_MAX, 0}, {INT_MIN, 0}, {0, INT_MAX}, {0, INT_MIN}};
+    for (const auto& l : launches)
+        EXPECT_FALSE(fire_missile("BOLT", 160, 160, 1, 0, l.start_dx, l.start_dy, 1))
+            << l.start_dx << "," << l.start_dy;
+    EXPECT_EQ(game_access::object_count(), 0u);
 }
 
 // A missile's record as older versions wrote it: the kind as an index, maybe no alignment.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 
 namespace corvane::test {
@@ -141,6 +142,46 @@ TEST_F(particle_test, BouncesOffTheFloorAndWalls) {
     against.update();
     EXPECT_EQ(against.dx, -4);
     EXPECT_EQ(against.dy, 6);
+}
+
+// A particle saved with any speed and age and loaded again steps without overflow: its
+// speeds scale in full and are kept to the int range.
+TEST_F(particle_test, ALoadedSpeedOrAgeOfAnySizeStepsWithoutOverflow) {
+    test_room room(10, 10);
+    room.wall_round();
+    room.enter();
+    const struct {
+        const char* kind;
+        int px, dx, dy, age;
+        int expected_dx, expected_dy, expected_age;
+        bool alive;
+    } cases[] = {
+        // Friction on the fourth step: three quarters of each speed.
+        {"slow", 160, INT_MAX, INT_MIN, 3, 1610612735, -1610612736, 4, true},
+        // Gravity on the fastest fall.
+        {"ball", 160, 0, INT_MAX, 0, 0, INT_MAX, 1, true},
+        // Against the left wall: reversed and halved.
+        {"ball", 32, INT_MIN, 0, 0, 1073741824, 1, 1, true},
+        // A life loaded at its very end.
+        {"spark", 160, 5, 5, INT_MAX, 5, 5, INT_MAX, false},
+    };
+    for (const auto& c : cases) {
+        const auto made = create_particle(c.kind, c.px, 160, c.dx, c.dy, nullptr);
+        as_particle(made).age = c.age;
+        std::string bytes;
+        {
+            tessera::serializer s(bytes, "test");
+            s.write_object_ptr(made);
+        }
+        tessera::deserializer d(bytes, "test");
+        const ptr<tessera::object> read = d.read_object_ptr();
+        auto& p = dynamic_cast<particle&>(*read);
+        p.update();
+        EXPECT_EQ(p.dx, c.expected_dx) << c.kind << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(p.dy, c.expected_dy) << c.kind << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(p.age, c.expected_age) << c.kind << " " << c.dx << "," << c.dy;
+        EXPECT_EQ(p.alive, c.alive) << c.kind << " " << c.dx << "," << c.dy;
+    }
 }
 
 TEST_F(particle_test, SavesItsKindSpeedAgeAndOwner) {
