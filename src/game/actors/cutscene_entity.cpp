@@ -1,5 +1,8 @@
 #include "game/actors/cutscene_entity.h"
 
+#include "game/world/game.h"
+
+#include <climits>
 #include <cstdint>
 
 namespace corvane::tessera {
@@ -9,17 +12,22 @@ Entity::Entity(int px, int py, const TileSequenceId& appearance_, int actor_numb
 
 namespace {
 
-// Screen positions in 1/256 pixel beyond this are far off the screen and not drawn.
+// Positions in 1/256 pixel this far from the view, or from the ends of the int range, are
+// far off the screen; the drawing's sums on them could overflow, so they are not drawn.
 constexpr std::int64_t far_away = std::int64_t(1) << 28;
+
+bool far_off(int at, int view) {
+    const std::int64_t from_view = std::int64_t(at) - view;
+    return from_view < -far_away || from_view > far_away || at < INT_MIN + far_away ||
+           at > INT_MAX - far_away;
+}
 
 } // namespace
 
 void Entity::draw_subpixel(const game::view& v, int sx, int sy) const {
-    const std::int64_t left = std::int64_t(sx) - v.x;
-    const std::int64_t top = std::int64_t(sy) - v.y;
-    if (left < -far_away || left > far_away || top < -far_away || top > far_away)
+    if (far_off(sx, v.x) || far_off(sy, v.y))
         return;
-    appearance.draw_subpixel(int(left), int(top), frame, 0, 255);
+    game::draw_subpixel_bitmap(v, appearance, sx, sy, frame, 0, 255);
 }
 
 void Entity::move_by(int px, int py) {

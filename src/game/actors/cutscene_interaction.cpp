@@ -9,7 +9,6 @@
 #include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/speech_bubble.h"
-#include "game/world/tile_map.h"
 
 #include <cstdint>
 
@@ -119,20 +118,16 @@ void CutsceneInteraction::draw(int fraction) const {
     draw_texts();
 }
 
-// The room's back layers, the actors, the front layers and the bubbles; black without a room.
+// The room draws its layers, doors, actors and bubbles; without one they go on black.
 void CutsceneInteraction::draw_scene(int fraction) const {
     game::view v = game::get_view(fraction);
     v.frame = frame;
-    const std::shared_ptr<Level> room = game::get_level();
-    const TileMap* map = room ? room->map : nullptr;
-    if (map)
-        map->draw_subpixel(v.x, v.y, frame, 1);
-    else
-        display::draw_bar(0, 0, 640, 480, 0);
-    for (const ptr<entity>& o : game::get_objects())
-        o->draw_subpixel_interpolated(v);
-    if (map)
-        map->draw_subpixel(v.x, v.y, frame, 2);
+    if (const std::shared_ptr<Level> room = game::get_level()) {
+        room->draw(v);
+        return;
+    }
+    display::draw_bar(0, 0, 640, 480, 0);
+    game::draw_objects(v);
     game::draw_speech_bubbles(v);
 }
 

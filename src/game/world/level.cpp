@@ -16,6 +16,7 @@
 #include "util/log.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace corvane::tessera {
 
@@ -237,11 +238,8 @@ void Level::draw(const game::view& v) const {
         map->draw_subpixel(v.x, v.y, v.frame, is_overland ? 0 : 1);
     for (int i = 0; i < 16; ++i) {
         const door_record& d = doors[std::size_t(i)];
-        if (d.pic < 0 || (!d.no_open && game::is_door_open(i)))
-            continue;
-        const TileSequenceId door_tile("doors", d.pic, 0);
-        game::draw_subpixel_bitmap(v, door_tile, d.spawn_x * tile_width() * 256, d.spawn_y * tile_height() * 256,
-                                   v.frame, 0, 255);
+        if (d.pic >= 0 && !unshown_doors[std::size_t(i)] && (d.no_open || !game::is_door_open(i)))
+            draw_door(i, v);
     }
     game::draw_objects(v);
     if (map && !is_overland)
@@ -249,6 +247,19 @@ void Level::draw(const game::view& v) const {
     for (const SecondaryLayer& layer : front_layers)
         draw_layer(layer, v);
     game::draw_speech_bubbles(v);
+}
+
+void Level::draw_door(int i, const game::view& v) const {
+    const door_record& d = doors[std::size_t(i)];
+    const TileSequenceId door_tile("doors", d.pic, 0);
+    try {
+        door_tile.get();
+    } catch (const std::out_of_range&) {
+        unshown_doors.set(std::size_t(i));
+        return;
+    }
+    game::draw_subpixel_bitmap(v, door_tile, d.spawn_x * tile_width() * 256, d.spawn_y * tile_height() * 256,
+                               v.frame, 0, 255);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "game/world/game.h"
 
 #include <array>
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,12 @@ public:
     std::array<door_record, 16> doors;
     unsigned char flags = 0;
     std::string area_title;
+
+private:
+    void draw_door(int i, const game::view& v) const;
+
+    // Doors whose picture the "doors" set lacks: reported on their first draw, then not drawn.
+    mutable std::bitset<16> unshown_doors;
 };
 
 } // namespace corvane::tessera

@@ -10,6 +10,7 @@
 #include "util/log.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace corvane::tessera {
 
@@ -147,10 +148,20 @@ void TileMap::draw_cell(const cell& c, long long x, long long y, int frame, int 
     for (int i = first; i < last && i < 4; ++i) {
         if (c.layers[i] == 0)
             continue;
-        const std::shared_ptr<Tile> tile = tile_set->get_tile(c.layers[i] - 1);
+        const std::shared_ptr<Tile> tile = find_tile(c.layers[i] - 1);
         if (!tile)
             continue;
         tile->draw_subpixel(int(x), int(y), frame, style, 255);
+    }
+}
+
+std::shared_ptr<Tile> TileMap::find_tile(int n) const {
+    if (!tile_set->holds(n) && !unknown_tiles.insert(n).second)
+        return nullptr;
+    try {
+        return tile_set->get_tile(n);
+    } catch (const std::out_of_range&) {
+        return nullptr;
     }
 }
 

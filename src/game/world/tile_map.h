@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace corvane::tessera {
 
+class Tile;
 class TileSet;
 
 // A grid of cells read from "maps/<name>.tessera_map": four tile layers of one tile set
@@ -60,6 +62,10 @@ private:
     // A set with a tile size and at least one cell: without them the map is 0 x 0.
     bool measurable() const;
     void draw_cell(const cell& c, long long x, long long y, int frame, int pass, unsigned int style) const;
+    std::shared_ptr<Tile> find_tile(int n) const;
+
+    // Tile numbers past the set: reported on their first draw, then drawn as nothing.
+    mutable std::set<int> unknown_tiles;
 };
 
 } // namespace corvane::tessera

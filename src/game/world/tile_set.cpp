@@ -112,7 +112,7 @@ void TileSet::clear() {
 }
 
 std::shared_ptr<Tile> TileSet::get_tile(int n) const {
-    if (n < 0 || std::size_t(n) >= tiles.size()) {
+    if (!holds(n)) {
         log_error("Attempted to access out-of-bounds tile: %s:%d", name, n);
         throw std::out_of_range("vector::at out of range");
     }

@@ -30,6 +30,8 @@ public:
     // Logs and raises std::out_of_range outside the slots; an empty slot logs and gives
     // an empty pointer.
     std::shared_ptr<Tile> get_tile(int n) const;
+    // Whether n is a slot of the set, empty or not.
+    bool holds(int n) const { return n >= 0 && std::size_t(n) < tiles.size(); }
 
     // The core draw: image numbers from 1, positions and source in 1/256 pixels.
     void draw_subpixel_image_section(int x, int y, int image, unsigned int flags, int sx, int sy, int sw, int sh,

@@ -1,9 +1,15 @@
 #include "game/actors/cutscene_entity.h"
 #include "game/actors/cutscene_interaction.h"
+#include "game/shell/data_files.h"
 #include "game/world/cutscene.h"
+#include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/speech_bubble.h"
+#include "game/world/tile_fixtures.h"
+#include "game/world/tile_sequence_id.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
+#include "tile_file_writer.h"
 
 #include "actor_fixture.h"
 
@@ -330,6 +336,114 @@ TEST_F(Cutscenes, TestModePausesAndPlaysAgain) {
     waiting.update();
     EXPECT_FALSE(waiting.paused);
     EXPECT_EQ(waiting.frame, frame + 1);
+}
+
+// Room "trial/pool" of 32-pixel cells of set "trial_pens", over the content pack: a white
+// back layer, a primary map with a red back part at cell (3, 3), a green front part at
+// (5, 3) and a door (the pack's picture 0) at (7, 3), a blue front layer cell at (9, 3),
+// and water from row 10 down.
+class CutsceneRoom : public Cutscenes {
+protected:
+    static constexpr int water_top = 320;
+
+    CutsceneRoom() {
+        folder.put("tilesets/trial_pens.tessera_tileset",
+                   tools::encode_tile_set(corvane::test::solid_set(32, {0x00FF0000, 0x0000FF00, 0x00FFFFFF, 0x000000FF,
+                                                                        0x00C08040}),
+                                          1));
+        tools::tile_map_data back = blank_map();
+        for (tools::map_cell& c : back.cells)
+            c.layers[0] = 3;
+        tools::tile_map_data room = blank_map();
+        for (tools::map_cell& c : room.cells)
+            c.back_count = 1;
+        cell(room, 3, 3).layers[0] = 1;
+        cell(room, 5, 3).layers[1] = 2;
+        cell(room, 7, 3).code = 0x10;
+        for (int y = water_top / 32; y < 15; ++y)
+            for (int x = 0; x < 20; ++x)
+                cell(room, x, y).flags = 1;
+        tools::tile_map_data front = blank_map();
+        cell(front, 9, 3).layers[0] = 4;
+        folder.put("maps/trial_back.tessera_map", tools::encode_tile_map(back));
+        folder.put("maps/trial_room.tessera_map", tools::encode_tile_map(room));
+        folder.put("maps/trial_front.tessera_map", tools::encode_tile_map(front));
+        folder.put("areas/trial.txt", "room pool:\n"
+                                      "    layer trial_back normal\n"
+                                      "    layer trial_room primary\n"
+                                      "    layer trial_front normal\n"
+                                      "    door 0 pool 0 pic 0\n");
+        data_files.add_dir_archive(folder.folder() + "/");
+    }
+
+    // 20 x 15 empty cells of "trial_pens".
+    static tools::tile_map_data blank_map() {
+        tools::tile_map_data map;
+        map.tile_set = "trial_pens";
+        map.width = 20;
+        map.height = 15;
+        map.cells.assign(300, tools::map_cell{});
+        return map;
+    }
+
+    static tools::map_cell& cell(tools::tile_map_data& map, int x, int y) {
+        return map.cells[std::size_t(x + y * map.width)];
+    }
+
+    // The screen as drawn so far, kept.
+    brightloom::bitmap picture() const {
+        brightloom::bitmap kept(screen);
+        kept.make_unique();
+        return kept;
+    }
+
+    // The colour of the actors' picture drawn alone with the flags.
+    unsigned int drawn_alone(unsigned int flags) const {
+        display::draw_bar(0, 0, 640, 480, 0);
+        TileSequenceId("trial_pens", 4, 0).draw(0, 0, 0, flags, 255);
+        return screen.at(16, 16);
+    }
+
+    corvane::test::temp_folder folder;
+};
+
+TEST_F(CutsceneRoom, TheRoomIsDrawnAsTheGameDrawsItAndActorsUnderWaterAreTinted) {
+    CutsceneInteraction c("level trial/pool 16 8\n"
+                          "create dry 400 96 trial_pens 4\n"
+                          "create wading 448 304 trial_pens 4\n"
+                          "create diver 496 400 trial_pens 4\n",
+                          false);
+    c.run_step();
+    ASSERT_TRUE(game::get_level());
+    const unsigned int dry = drawn_alone(0);
+    const unsigned int tinted = drawn_alone(8);
+    ASSERT_NE(dry, tinted);
+
+    display::draw_bar(0, 0, 640, 480, 0x123456);
+    c.draw(0);
+    const brightloom::bitmap scene = picture();
+    // By room position, the view at (16, 8).
+    const auto at = [&scene](int x, int y) { return scene[vector<int, 2>(x - 16, y - 8)]; };
+    const auto cell_colour = [&at](int column) { return at(column * 32 + 16, 3 * 32 + 16) & 0xFFFFFF; };
+    EXPECT_EQ(cell_colour(3), 0xFF0000u);
+    EXPECT_EQ(cell_colour(5), 0x00FF00u);
+    EXPECT_NE(cell_colour(7), 0xFFFFFFu); // the door
+    EXPECT_EQ(cell_colour(9), 0x0000FFu);
+    EXPECT_EQ(cell_colour(11), 0xFFFFFFu);
+    EXPECT_EQ(at(400 + 16, 96 + 16), dry);
+    EXPECT_EQ(at(448 + 16, water_top - 4), dry);
+    EXPECT_EQ(at(448 + 16, water_top + 4), tinted);
+    EXPECT_EQ(at(496 + 16, 400 + 16), tinted);
+
+    // The game's picture of the same room, view and actors, below its status bars.
+    display::draw_bar(0, 0, 640, 480, 0x654321);
+    game_access::set_frame(c.frame);
+    game::draw(game::get_view(0));
+    int differing = 0;
+    for (int y = 64; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            differing += scene[vector<int, 2>(x, y)] != screen.at(x, y);
+    EXPECT_EQ(differing, 0);
 }
 
 // Runs the screen with a clock that moves a step on at every look, pressing keys on the way;

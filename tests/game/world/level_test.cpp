@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -231,6 +232,20 @@ TEST_F(Rooms, DrawingGoesBackLayersMapBackDoorsMapFront) {
     game::open_door(0);
     hall->draw(game::view{});
     EXPECT_EQ(screen.at(48, 16), 0xFF0000u);
+}
+
+TEST_F(Rooms, WithoutTheDoorsSetADoorIsReportedOnceAndDrawsNothing) {
+    std::filesystem::remove(folder.at("data/tilesets/doors.tessera_tileset"));
+    put_area("town", "room hall:\n    layer hallmap primary\n    door 0 gate 0 pic 0\n");
+    const auto hall = get_level("town/hall");
+    corvane::test::game_screen screen;
+    const log_capture log;
+    for (int frame = 0; frame < 50; ++frame)
+        hall->draw(game::view{0, 0, frame, 0});
+    EXPECT_EQ(log.texts(log_level::error),
+              (std::vector<std::string>{"Unable to find file 'tilesets/doors.tessera_tileset'.",
+                                        "Attempted to access out-of-bounds tile: doors:0"}));
+    EXPECT_TRUE(screen.changed().empty());
 }
 
 std::vector<std::string> door_sounds;
