@@ -73,6 +73,17 @@ public:
     input_guard& operator=(const input_guard&) = delete;
 };
 
+// The engine's display for the game's drawing functions, which let go of it before it closes.
+class game_window {
+public:
+    game_window() = default;
+    ~game_window() { display::detach(); }
+    game_window(const game_window&) = delete;
+    game_window& operator=(const game_window&) = delete;
+
+    brightloom::display engine;
+};
+
 void run_music_stress_test() {
     log_info("Stress testing music...");
     static const std::array<const char*, 4> songs = {"main", "guild", "tunnels", "rain"};
@@ -122,12 +133,12 @@ void run_game(const std::vector<std::string>& args, const std::string& engine_us
     open_data_files(path_prefix);
     const std::string& title = window_title();
     const input_guard input;
-    brightloom::display window;
+    game_window window;
     brightloom::display_settings settings = default_display_settings();
     load_display_settings(settings);
     log_info("display settings loaded.");
     display::init(settings);
-    window.set_title(title);
+    window.engine.set_title(title);
     install_ui_tiles();
     const sound_system sound;
     if (start.stress_test)

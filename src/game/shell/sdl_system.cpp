@@ -1,10 +1,10 @@
 #include "game/shell/sdl_system.h"
 
+#include "util/exception.h"
 #include "util/log.h"
 
 #include <SDL.h>
 
-#include <cassert>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -44,7 +44,8 @@ sdl_system::~sdl_system() {
 }
 
 void sdl_system::on_exit(void (*callback)()) {
-    assert(current && "on_exit needs a live sdl_system");
+    if (!current)
+        BOOST_THROW_EXCEPTION(error("Exit callbacks need a live sdl_system."));
     current->exit_callbacks_.push_back(callback);
 }
 

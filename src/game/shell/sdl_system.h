@@ -15,7 +15,8 @@ public:
     sdl_system(const sdl_system&) = delete;
     sdl_system& operator=(const sdl_system&) = delete;
 
-    // Registers a callback with the current instance; there must be one.
+    // Registers a callback with the current instance; without one it raises a
+    // corvane::error and the callback is not kept.
     static void on_exit(void (*callback)());
 
 private:

@@ -2,6 +2,7 @@
 
 #include "game/script/lexer.h"
 #include "game/shell/data_files.h"
+#include "game/shell/sdl_system.h"
 #include "game/world/entry_reader.h"
 #include "game/world/generic_compiler.h"
 #include "game/world/level.h"
@@ -9,6 +10,7 @@
 #include "util/log.h"
 #include "util/qstring.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -36,6 +38,19 @@ std::set<std::string>& areas_under_construction() {
 const boost::container::vector<qstring>& map_code_parameters() {
     static const boost::container::vector<qstring> names = {qstring(4), qstring(35), qstring(408)};
     return names;
+}
+
+bool holds_a_room() {
+    const auto& cache = level_cache();
+    return std::any_of(cache.begin(), cache.end(), [](const auto& entry) { return bool(entry.second); });
+}
+
+// Rooms keep plain pointers to their tile maps, which go when the media library shuts
+// down; the rooms go then too, the game's current one included, and are built anew after
+// a restart.
+void forget_rooms() {
+    game::set_level(nullptr);
+    unload_areas();
 }
 
 class construction_mark {
@@ -140,6 +155,8 @@ std::shared_ptr<Level> get_level(const std::string& name) {
         log_error("Room has no primary layer: '%s'", name);
         return slot;
     }
+    if (!holds_a_room())
+        sdl_system::on_exit(&forget_rooms);
     slot = std::move(level);
     return slot;
 }

@@ -48,7 +48,8 @@ std::shared_ptr<game_area> get_area(const std::string& name);
 
 // The cached room "<area>/<room>", built on first request. Empty, with an error logged,
 // for a name without "/" or a room without a primary layer; a missing area or room
-// raises.
+// raises. The first room cached registers with the media library's exit callbacks, which
+// forget every room and area, and the game's current room.
 std::shared_ptr<Level> get_level(const std::string& name);
 
 // Forgets every cached room and area, so the next request reads its file again. Holders

@@ -2,6 +2,7 @@
 
 #include "brightloom/display.h"
 #include "game/shell/data_files.h"
+#include "game/shell/display.h"
 #include "game/shell/game_clock.h"
 #include "game/world/game.h"
 #include "res_archive_writer.h"
@@ -59,7 +60,7 @@ protected:
     void write_archive(bool with_version) {
         std::vector<tools::res_member> members = {
             {"fonts/VeraSeBd.ttf", corvane::test::read_font_file(corvane::test::vera_serif_bold_path)},
-            {"cutscenes/intro.txt", corvane::test::speaking_cutscene("intro")}};
+            {"cutscenes/intro.txt", intro}};
         if (with_version)
             members.push_back({"version.txt", "1.2 test\n"});
         std::filesystem::create_directories(archive.parent_path());
@@ -107,6 +108,7 @@ protected:
 
     static constexpr int last_look = 5000;
 
+    std::string intro = corvane::test::speaking_cutscene("intro");
     corvane::test::temp_folder resources;
     corvane::test::temp_folder user;
     std::filesystem::path archive;
@@ -191,6 +193,37 @@ TEST_F(GameMain, WithoutArgumentsTheIntroLeadsToTheTitleScreen) {
     for (const std::string& line : log.texts(log_level::error))
         for (const char* folder : {"maps/", "tilesets/", "fonts/"})
             EXPECT_EQ(line.find(folder), std::string::npos) << line;
+}
+
+TEST_F(GameMain, OneProcessStartsRunsAndShutsTheGameDownTwice) {
+    // The intro shows a room of the pack for a while before the title screen: the second
+    // start loads the room's maps and the title's again, as the first did, and draws them.
+    intro = "level town/plaza 0 0\nadvance 50\n" + intro;
+    write_archive(true);
+    std::vector<std::vector<std::string>> loads;
+    for (int start = 1; start <= 2; ++start) {
+        script = corvane::test::key_script();
+        spoken = corvane::test::bubble_watch();
+        quit_after_cutscene = true;
+        const corvane::test::log_capture log;
+        EXPECT_EQ(run({}), 0);
+        EXPECT_EQ(spoken.texts, std::vector<std::string>{"intro"});
+        EXPECT_LT(script.looks, last_look);
+        loads.emplace_back();
+        for (const std::string& line : log.texts())
+            if (line.rfind("Loading tile map ", 0) == 0)
+                loads.back().push_back(line);
+    }
+    EXPECT_FALSE(loads[0].empty());
+    EXPECT_EQ(loads[1], loads[0]);
+}
+
+TEST_F(GameMain, AfterTheShutDownTheGameDrawsOnNothing) {
+    quit_after_cutscene = true;
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(display::get_render_context().target, brightloom::render_context().target);
+    // The window's context, which a presented frame clears, must not reach the closed display.
+    display::show_back_buffer();
 }
 
 TEST_F(GameMain, AStartWithoutThePatchArchiveLogsNoErrorUntilItShutsDown) {

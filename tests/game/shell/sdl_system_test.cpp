@@ -2,10 +2,13 @@
 
 #include "support/dummy_video.h"
 #include "support/log_capture.h"
+#include "util/exception.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+
+#include <boost/exception/get_error_info.hpp>
 
 #include <stdexcept>
 
@@ -52,6 +55,27 @@ TEST_F(SdlSystem, AFailingCallbackIsLoggedAndTheRestStillRun) {
                                                      "Shutting down SDL...", "SDL successfully shut down."}));
     EXPECT_EQ(log.count(log_level::error), 2u);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+TEST_F(SdlSystem, ACallbackWithoutALiveOwnerIsRefusedAndNeverRuns) {
+    const log_capture log;
+    for (const bool owner_came_and_went : {false, true}) {
+        if (owner_came_and_went) {
+            const sdl_system ended;
+        }
+        try {
+            sdl_system::on_exit(callback_a);
+            ADD_FAILURE() << "registered without a live owner";
+        } catch (const error& e) {
+            const std::string* const text = boost::get_error_info<error_description_info>(e);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, "Exit callbacks need a live sdl_system.");
+        }
+    }
+    {
+        const sdl_system later;
+    }
+    EXPECT_FALSE(log.contains("a"));
 }
 
 TEST_F(SdlSystem, ALibraryThatCannotStartIsAnError) {

@@ -1,5 +1,6 @@
 #include "game/world/game_area.h"
 
+#include "game/shell/sdl_system.h"
 #include "game/world/generic_execution_context.h"
 #include "game/world/level.h"
 #include "game/world/room_files.h"
@@ -62,6 +63,23 @@ TEST_F(Areas, UnloadingRoomsReadsTheFilesAgain) {
     EXPECT_EQ(again->area_title, "Pale Forest");
     EXPECT_EQ(again->map->width, 6);
     EXPECT_EQ(get_area("forest")->title, "Pale Forest");
+}
+
+TEST_F(Areas, RoomsAndTheCurrentRoomGoWhenTheMediaLibraryShutsDown) {
+    put_area("forest", "name \"Deep Forest\"\nroom gate:\n    layer plain primary\n");
+    const std::weak_ptr<Level> gate = get_level("forest/gate");
+    game::set_level(gate.lock());
+    put_area("forest", "name \"Pale Forest\"\nroom gate:\n    layer plain primary\n");
+    put_map("plain", 6, 2);
+    sdl.reset();
+    EXPECT_TRUE(gate.expired());
+    EXPECT_FALSE(game::get_level());
+    EXPECT_FALSE(game::level_map);
+    sdl = std::make_unique<sdl_system>();
+    const std::shared_ptr<Level> again = get_level("forest/gate");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->area_title, "Pale Forest");
+    EXPECT_EQ(again->map->width, 6);
 }
 
 TEST_F(Areas, ANameWithoutSlashIsLoggedEveryTime) {
