@@ -44,10 +44,6 @@ bool is_periodic_step() {
     return game::get_frame() % periodic_steps == 0;
 }
 
-std::int32_t clamp_to_int32(std::int64_t n) {
-    return std::int32_t(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX));
-}
-
 // The steps of aura that spare a monster cold damage, a point per 16 steps begun.
 std::int64_t radiance_points(std::int32_t radiance) {
     return geometry::floor_div(std::int64_t(radiance) + radiance_per_cold_point - 1, radiance_per_cold_point);
@@ -60,6 +56,11 @@ const MonsterDesc& kind_of_saved(const std::string& name) {
     } catch (const std::exception&) {
         throw deserializer::error("illegal monster kind");
     }
+}
+
+// A damaged save may hold any speed: doubled in 64 bits and kept to an int.
+int monster_step(std::int32_t speed) {
+    return geometry::clamp_to_int(2 * geometry::i64(speed));
 }
 
 } // namespace
@@ -184,7 +185,7 @@ void Monster::take_damage(int amount, int type) {
     if (type == damage_type::cold && radiance != 0) {
         // The aura melts the cold away first.
         if (std::int64_t(radiance) >= radiance_per_cold_point * harm) {
-            radiance = clamp_to_int32(radiance - radiance_per_cold_point * harm);
+            radiance = geometry::clamp_to_int(radiance - radiance_per_cold_point * harm);
             return;
         }
         harm -= radiance_points(radiance);
@@ -202,8 +203,8 @@ void Monster::take_damage(int amount, int type) {
         return;
     if (harm < hp) {
         if (!d.has_flag(monster_flag::no_blood))
-            take_hit(type, clamp_to_int32(harm));
-        hp = clamp_to_int32(hp - harm);
+            take_hit(type, geometry::clamp_to_int(harm));
+        hp = geometry::clamp_to_int(hp - harm);
         run_event(monster_event::damage, 0);
         return;
     }
@@ -251,7 +252,7 @@ bool Monster::apply_gravity() {
         const bool rising = dy < 0;
         ++dy;
         if (rising) {
-            if (subpixel_move_dir(4, 2 * dy) == 0)
+            if (subpixel_move_dir(4, monster_step(dy)) == 0)
                 dy = 0;
             return false;
         }
@@ -260,7 +261,7 @@ bool Monster::apply_gravity() {
         return true;
     if (dy == 0)
         return false;
-    const int fall = wrapping_mul(2, dy);
+    const int fall = monster_step(dy);
     int moved = subpixel_move_dir(4, fall);
     if (moved == fall)
         return false;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,31 @@ TEST_F(monster_test, GravityFallsSlidesAndStopsOnTheGround) {
     EXPECT_FALSE(rising->apply_gravity());
     EXPECT_EQ(rising->dy, -3);
     EXPECT_EQ(rising->y, 40 * 8 - 6);
+}
+
+TEST_F(monster_test, ALoadedSpeedOfAnySizeRisesOrFallsToTheWallWithoutOverflow) {
+    test_room room(10, 10);
+    room.wall_round();
+    room.enter();
+    // Which way a step of gravity takes the monster (-1 up, 1 down), and whether it says
+    // it was stopped.
+    const struct {
+        int dy, way;
+        bool stopped;
+    } cases[] = {
+        {INT_MIN, -1, false},
+        {-1342341120, -1, false},
+        {INT_MAX, 1, true},
+        {1073741824, 1, true},
+    };
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    for (const auto& c : cases) {
+        const auto saved = make("hurled", "width 8\n", 160, 160);
+        saved->dy = c.dy;
+        const auto m = round_trip(saved);
+        EXPECT_EQ(m->apply_gravity(), c.stopped) << c.dy;
+        EXPECT_EQ(sign(m->y - 160 * 8), c.way) << c.dy;
+    }
 }
 
 TEST_F(monster_test, HpSetToZeroByAScriptLeavesTheMonsterInert) {
