@@ -189,10 +189,12 @@ bool Player::is_dying() const {
 bool Player::is_underwater() const {
     if (pose != ducking)
         return entity::is_underwater();
+    // Where she would stand, a cell lower; a damaged save may put her at the end of the range.
     Player& self = const_cast<Player&>(*this);
-    self.y += 32 * 8;
+    const int at = y;
+    self.y = geometry::clamp_to_int(geometry::i64(at) + 32 * 8);
     const bool under = entity::is_underwater();
-    self.y -= 32 * 8;
+    self.y = at;
     return under;
 }
 

@@ -387,6 +387,18 @@ TEST_F(PlayerWater, ADuckingPlayerCountsWhereSheWouldStand) {
     EXPECT_EQ(player->y, y);
 }
 
+TEST_F(PlayerWater, ADuckingPlayerLoadedAtTheEndsOfTheRangeLooksBelowWithoutOverflow) {
+    for (const int y : {INT_MAX, INT_MAX - 255, INT_MIN}) {
+        SCOPED_TRACE(y);
+        const ptr<Player> saved(new Player(100, standing_y, 2));
+        saved->pose = Player::ducking;
+        saved->y = y;
+        const ptr<Player> loaded = corvane::test::round_trip(saved);
+        EXPECT_FALSE(loaded->is_underwater());
+        EXPECT_EQ(loaded->y, y);
+    }
+}
+
 class PlayerDamage : public player_fixture {};
 
 TEST_F(PlayerDamage, RadianceSoaksUpCold) {
