@@ -1,9 +1,14 @@
 // The built content pack as a world a player can cross: a walk over its rooms as their
 // data describes them (exits, doors, entry cells, the pick-ups their cells place) from
 // the room a new game begins in to the room that ends the story, every place reached
-// entered and played headless; then the screens a player meets on the way. All of it
-// reads the pack through a recorder, so no file may be missing, and no error is logged.
+// entered and played headless; then the screens a player meets on the way and the town's
+// shop. All of it reads the pack through a recorder, so no file may be missing, and no
+// error is logged.
 #include "game/actors/inventory_object.h"
+#include "game/actors/item_data.h"
+#include "game/actors/item_info.h"
+#include "game/actors/monster.h"
+#include "game/actors/monster_desc.h"
 #include "game/app/intro_interaction.h"
 #include "game/shell/data_files.h"
 #include "game/shell/game_clock.h"
@@ -100,6 +105,10 @@ public:
     void update() override {
         if (++looks_ > limit)
             throw std::runtime_error("a screen did not end");
+        if (looks_ == 1 && let_go_) {
+            corvane::test::push_key(false, *let_go_);
+            let_go_.reset();
+        }
         if (looks_ % gap == 0) {
             key_ = next_ < keys_.size() ? keys_[next_++] : keys_.back();
             corvane::test::push_key(true, key_);
@@ -114,6 +123,8 @@ public:
         next_ = 0;
         looks_ = 0;
     }
+    // The key held when the first screen opens, let go at its first update.
+    void let_go_first(SDL_Keycode held) { let_go_ = held; }
     int looks() const { return looks_; }
 
     int gap = 30;
@@ -124,6 +135,7 @@ private:
     std::size_t next_ = 0;
     int looks_ = 0;
     SDL_Keycode key_ = SDLK_x;
+    std::optional<SDL_Keycode> let_go_;
 };
 
 // A place of the world: a room and the entry it is entered by.
@@ -254,6 +266,24 @@ protected:
     }
 
     static std::string completed_path() { return corvane::get_user_dir() + "completed.txt"; }
+
+    // The first monster of the kind in the room.
+    static ptr<entity> monster_of_kind(const std::string& kind) {
+        for (const ptr<entity>& o : game::get_objects())
+            if (const auto* m = dynamic_cast<const Monster*>(o.get()); m && m->kind().name == kind)
+                return o;
+        return nullptr;
+    }
+
+    // Up, as a player talks to what she stands at, let go when a window opens; the keys go
+    // to the windows that follow, one every 150 steps, long enough for any window's text to
+    // be typed out first.
+    void talk(std::vector<SDL_Keycode> window_keys) {
+        keys.use(std::move(window_keys), 150);
+        keys.let_go_first(SDLK_UP);
+        corvane::test::push_key(true, SDLK_UP);
+        play_step();
+    }
 
     void expect_clean(const log_capture& log) {
         EXPECT_TRUE(pack->missing.empty()) << "missing: " << joined(pack->missing);
@@ -516,6 +546,59 @@ TEST_F(WorldCrossing, TheScreensOnTheWayReadOnlyWhatThePackHolds) {
     EXPECT_GT(keys.looks(), 0);
     EXPECT_TRUE(game::is_running());
     EXPECT_EQ(game::hp, 100);
+    expect_clean(log);
+}
+
+// The town's shop: the gold coins the first room places buy from the merchant standing in
+// it, talked to with up, through her menu and the buy window; she buys back through the
+// sell window.
+TEST_F(WorldCrossing, TheFirstRoomsCoinsBuyFromItsMerchantWhoBuysBack) {
+    const log_capture log;
+    ASSERT_TRUE(enter(first_place()));
+    play_step();
+    const int coin = item_name_to_num("GOLD_COIN");
+    const int potion = item_name_to_num("HEALING_POTION");
+    const int price = get_item_info(potion).value;
+    Inventory& inventory = game::get_inventory();
+    // The heroine stands on each pile of coins in turn until she has picked it up.
+    for (const ptr<entity>& o : game::get_objects()) {
+        const auto* pile = dynamic_cast<const InventoryObject*>(o.get());
+        if (!pile || pile->item != coin)
+            continue;
+        for (int i = 0; i < 20 && pile->alive && game::get_player(); ++i) {
+            game::get_player()->set_x(pile->x / 8);
+            game::get_player()->set_y(pile->y / 8);
+            play_step();
+        }
+        EXPECT_FALSE(pile->alive) << "the coins at " << pile->x / 8 << ", " << pile->y / 8;
+    }
+    const int coins = inventory.entries[std::size_t(coin)].count;
+    ASSERT_GE(coins, price);
+
+    // Back from the forest, she walks right up to the merchant by the way out.
+    game::enter_level("town/hall", 1);
+    ASSERT_TRUE(game::is_running());
+    play_step();
+    const ptr<entity> merchant = monster_of_kind("merchant");
+    const ptr<entity> heroine = game::get_player();
+    ASSERT_TRUE(merchant && heroine);
+    corvane::test::push_key(true, SDLK_RIGHT);
+    for (int i = 0; i < 50 && !check_collision(*heroine, *merchant); ++i)
+        play_step();
+    corvane::test::push_key(false, SDLK_RIGHT);
+    play_step();
+    ASSERT_TRUE(check_collision(*heroine, *merchant));
+
+    // "Buy", the first of her wares, then the window closed.
+    talk({SDLK_x, SDLK_x, SDLK_ESCAPE});
+    EXPECT_GE(keys.looks(), 3 * 150);
+    EXPECT_EQ(inventory.entries[std::size_t(potion)].count, 1);
+    EXPECT_EQ(inventory.entries[std::size_t(coin)].count, coins - price);
+    // "Sell", the potion, then the window closed.
+    talk({SDLK_DOWN, SDLK_x, SDLK_x, SDLK_ESCAPE});
+    EXPECT_GE(keys.looks(), 4 * 150);
+    EXPECT_EQ(inventory.entries[std::size_t(potion)].count, 0);
+    EXPECT_EQ(inventory.entries[std::size_t(coin)].count, coins - price + price / 2);
     expect_clean(log);
 }
 

@@ -57,7 +57,7 @@ TEST_F(ContentRooms, EnteringTheHallPlacesThePlayerAndSpawnsTheCells) {
     game::enter_level("town/hall", 0);
     ASSERT_TRUE(game::is_running());
     EXPECT_EQ(game::mini_maps.room, "town");
-    // Codes 0x20, 0x21 and 40; 0xC5 waits for the hard difficulty.
+    // Codes 0x20, 0x21 (four piles), 0x29 and 40; 0xC5 waits for the hard difficulty.
     std::vector<std::string> monsters;
     int corpses = 0;
     int coins = 0;
@@ -69,9 +69,9 @@ TEST_F(ContentRooms, EnteringTheHallPlacesThePlayerAndSpawnsTheCells) {
         if (const auto* pick_up = dynamic_cast<const InventoryObject*>(o.get()))
             coins += pick_up->item == item_name_to_num("GOLD_COIN") ? pick_up->amount : 0;
     }
-    EXPECT_EQ(monsters, std::vector<std::string>{"wisp"});
+    EXPECT_EQ(monsters, (std::vector<std::string>{"wisp", "merchant"}));
     EXPECT_EQ(corpses, 1);
-    EXPECT_EQ(coins, 5);
+    EXPECT_EQ(coins, 20);
 }
 
 TEST_F(ContentRooms, DoorsMiniMapSoundsAndTheEndText) {
