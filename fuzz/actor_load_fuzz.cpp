@@ -1,17 +1,23 @@
 // Reads one object from a save stream with a sound header (the first input byte picks the
 // format version) and arbitrary bytes after it, with every actor kind registered. Only
-// deserializer::error may leave the load. A loaded room object then plays and draws a few
-// steps in a fixed room and writes itself back, which must succeed.
-// Run with FUZZ_WRITE_SEEDS=<folder> to write a seed corpus of saved actors and stop.
+// deserializer::error, and the standard runtime error of a missile, particle or item name
+// the game does not know, may leave the load. A loaded room object then plays and draws a
+// few steps in a fixed room and writes itself back, which must succeed.
+// Run with FUZZ_WRITE_SEEDS=<folder> to write a seed corpus of saved actors, a record of
+// every saved actor class and of every monster kind of the game, and stop.
 #include "game/actors/beam.h"
 #include "game/actors/boat.h"
+#include "game/actors/bubble.h"
 #include "game/actors/cloud.h"
 #include "game/actors/door.h"
 #include "game/actors/dragon.h"
 #include "game/actors/fire_attack.h"
 #include "game/actors/frost_particle.h"
 #include "game/actors/lightning.h"
+#include "game/actors/missile.h"
+#include "game/actors/monster.h"
 #include "game/actors/overland_player.h"
+#include "game/actors/particle.h"
 #include "game/actors/player.h"
 #include "game/actors/transfer_point.h"
 #include "game/script/deserializer.h"
@@ -22,6 +28,7 @@
 #include "game/world/game.h"
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
+#include "game/world/tile_sequence_id.h"
 #include "game/world/tile_set.h"
 #include "support/actor_doubles.h"
 
@@ -37,6 +44,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,8 +128,18 @@ ptr<entity> casting_player() {
     return p;
 }
 
+// One monster of each kind the game's files define, named after its file.
+std::vector<std::pair<std::string, ptr<entity>>> monster_seeds() {
+    std::vector<std::pair<std::string, ptr<entity>>> monsters;
+    for (const auto& file : boost::filesystem::directory_iterator(CORVANE_CONTENT_DIR "monsters")) {
+        const std::string kind = file.path().stem().string();
+        monsters.emplace_back("monster_" + kind, create_monster(5 * 32, 7 * 32 - 20, kind, value(1)));
+    }
+    return monsters;
+}
+
 void write_seeds(const std::string& folder) {
-    const std::vector<std::pair<std::string, ptr<entity>>> seeds = {
+    std::vector<std::pair<std::string, ptr<entity>>> seeds = {
         {"door", create_door(100, 120, 2, 1, true, "first", -7, "second")},
         {"overland_player", create_overland_player(5 * 32 + 16, 2 * 32 + 16, 4, false)},
         {"transfer_point", create_transfer_point(16, 48, 1, {{"a/b", 1}, {"c/d", 2}}, true)},
@@ -136,7 +154,15 @@ void write_seeds(const std::string& folder) {
         {"fire_beam", ptr<entity>(new Beam(100, 40, Beam::fire, 6))},
         {"player", create_player(100, 160, 6)},
         {"player_casting", casting_player()},
+        {"missile", ptr<entity>(new Missile("FLAME_DART", 100, 100, -3, 1, 1))},
+        {"missile_underwater", ptr<entity>(new Missile("MINOR_SPARK_0", 5 * 32, 3 * 32 + 16, 2, 0, 2))},
+        {"particle", create_particle("gib", 100, 100, 12, -20, ptr<entity>(new Bubble(100, 90)))},
+        {"inventory_object", create_inventory_object(100, 100, -1, "GOLD_COIN", 3, 2, -8)},
+        {"bubble", ptr<entity>(new Bubble(5 * 32 + 16, 3 * 32 + 16))},
+        {"corpse", create_corpse(100, 100, 3, -6, {"beetle", 0, 0}, -1)},
     };
+    for (auto& monster : monster_seeds())
+        seeds.push_back(std::move(monster));
     for (const auto& [name, e] : seeds) {
         std::string out;
         {
@@ -162,10 +188,6 @@ void write_seeds(const std::string& folder) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Damage is logged; keep the log's standard-error copy quiet.
     std::cerr.setstate(std::ios::badbit);
-    if (const char* folder = std::getenv("FUZZ_WRITE_SEEDS")) {
-        write_seeds(folder);
-        std::exit(0);
-    }
     game::set_level(fixed_room());
     // Creatures measure their tiles to draw them mirrored: the tile cache needs the media
     // library.
@@ -188,6 +210,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     });
     // Drawing is recorded, not rendered: the target has no display and tests the actors.
     static const corvane::test::recording_world recording;
+    // The seeds are made with the game's tables, which monsters and items name.
+    if (const char* folder = std::getenv("FUZZ_WRITE_SEEDS")) {
+        write_seeds(folder);
+        std::exit(0);
+    }
     return 0;
 }
 
@@ -203,6 +230,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         deserializer d(in, stream_id);
         loaded = d.read_object_ptr();
     } catch (const deserializer::error&) {
+        return 0;
+    } catch (const std::runtime_error&) {
         return 0;
     }
     if (const ptr<entity> e = ptr_cast<entity>(loaded))
