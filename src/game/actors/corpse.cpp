@@ -33,8 +33,7 @@ void Corpse::save(serializer& s) const {
 }
 
 void Corpse::update() {
-    // A damaged save may hold any speed: doubled in 64 bits and kept to an int.
-    if (subpixel_move_dir(2, geometry::clamp_to_int(2 * geometry::i64(dx))) == 0)
+    if (subpixel_move_dir(2, geometry::scaled_to_int(dx, 2)) == 0)
         dx = 0;
     else if (dx != 0 && check_surface_touch(4))
         dx = toward_zero(dx);
@@ -49,8 +48,7 @@ void Corpse::update() {
 }
 
 void Corpse::fall() {
-    // A damaged save may hold any speed: doubled in 64 bits and kept to an int.
-    const int step = geometry::clamp_to_int(2 * geometry::i64(dy));
+    const int step = geometry::scaled_to_int(dy, 2);
     if (subpixel_move_dir(4, step) != 0)
         return;
     if (dy <= 0 && !is_underwater()) {

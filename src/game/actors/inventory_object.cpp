@@ -20,11 +20,6 @@ constexpr int item_max_fall_speed = 64;
 // A landing this slow or slower ends the sliding too.
 constexpr int last_sliding_bounce = 7;
 
-// A damaged save may hold any speed: doubled in 64 bits and kept to an int.
-int doubled(int speed) {
-    return geometry::clamp_to_int(2 * geometry::i64(speed));
-}
-
 } // namespace
 
 InventoryObject::InventoryObject(int px, int py, int flag_id_, const std::string& name, int amount_, int dx_, int dy_)
@@ -48,7 +43,7 @@ void InventoryObject::save(serializer& s) const {
 }
 
 void InventoryObject::update() {
-    if (subpixel_move_dir(2, doubled(dx)) == 0)
+    if (subpixel_move_dir(2, geometry::scaled_to_int(dx, 2)) == 0)
         dx = 0;
     if (dy < item_max_fall_speed)
         ++dy;
@@ -60,7 +55,7 @@ void InventoryObject::update() {
 }
 
 void InventoryObject::move_vertically() {
-    if (subpixel_move_dir(4, doubled(dy)) != 0)
+    if (subpixel_move_dir(4, geometry::scaled_to_int(dy, 2)) != 0)
         return;
     if (dy > 0) {
         if (dy <= last_sliding_bounce)

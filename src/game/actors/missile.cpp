@@ -29,11 +29,6 @@ constexpr int turn = 0x100;
 
 using i64 = geometry::i64;
 
-// A damaged save or a script may give any speed: scaled in 64 bits and kept to an int.
-int scaled(int speed, int factor) {
-    return geometry::clamp_to_int(i64(speed) * factor);
-}
-
 i64 magnitude(int speed) {
     return std::abs(i64(speed));
 }
@@ -60,8 +55,8 @@ int read_type(deserializer& d) {
 } // namespace
 
 Missile::Missile(const std::string& name, int px, int py, int dx_, int dy_, int alignment_)
-    : entity(px, py, -1), dx(scaled(dx_, 4)), dy(scaled(dy_, 4)), type(missile_name_to_num(name)),
-      alignment(alignment_) {}
+    : entity(px, py, -1), dx(geometry::scaled_to_int(dx_, 4)), dy(geometry::scaled_to_int(dy_, 4)),
+      type(missile_name_to_num(name)), alignment(alignment_) {}
 
 Missile::Missile(deserializer& d) : entity(d) {
     d >> dx >> dy;
@@ -105,12 +100,12 @@ void Missile::apply_gravity() {
 
 void Missile::move() {
     if (dx != 0) {
-        if (subpixel_move_dir(2, scaled(dx, 2)) == 0) {
+        if (subpixel_move_dir(2, geometry::scaled_to_int(dx, 2)) == 0) {
             alive = false;
             return;
         }
     }
-    if (dy != 0 && subpixel_move_dir(4, scaled(dy, 2)) == 0)
+    if (dy != 0 && subpixel_move_dir(4, geometry::scaled_to_int(dy, 2)) == 0)
         alive = false;
 }
 
@@ -150,10 +145,10 @@ void Missile::draw_subpixel(const game::view& v, int sx, int sy) const {
 }
 
 bool Missile::init_move(int move_dx, int move_dy) {
-    const int across = scaled(move_dx, 8);
+    const int across = geometry::scaled_to_int(move_dx, 8);
     if (subpixel_move_dir(2, across) != magnitude(across))
         return false;
-    const int down = scaled(move_dy, 8);
+    const int down = geometry::scaled_to_int(move_dy, 8);
     return subpixel_move_dir(4, down) == magnitude(down);
 }
 

@@ -58,11 +58,6 @@ const MonsterDesc& kind_of_saved(const std::string& name) {
     }
 }
 
-// A damaged save may hold any speed: doubled in 64 bits and kept to an int.
-int monster_step(std::int32_t speed) {
-    return geometry::clamp_to_int(2 * geometry::i64(speed));
-}
-
 } // namespace
 
 Monster::Monster(const MonsterDesc& kind, int px, int py, int flag_id_) : creature(px, py, flag_id_), desc(&kind) {}
@@ -252,7 +247,7 @@ bool Monster::apply_gravity() {
         const bool rising = dy < 0;
         ++dy;
         if (rising) {
-            if (subpixel_move_dir(4, monster_step(dy)) == 0)
+            if (subpixel_move_dir(4, geometry::scaled_to_int(dy, 2)) == 0)
                 dy = 0;
             return false;
         }
@@ -261,7 +256,7 @@ bool Monster::apply_gravity() {
         return true;
     if (dy == 0)
         return false;
-    const int fall = monster_step(dy);
+    const int fall = geometry::scaled_to_int(dy, 2);
     int moved = subpixel_move_dir(4, fall);
     if (moved == fall)
         return false;

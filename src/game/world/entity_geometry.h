@@ -98,6 +98,12 @@ inline int clamp_to_int(i64 v) {
     return int(std::clamp<i64>(v, INT32_MIN, INT32_MAX));
 }
 
+// A speed or distance times a factor, in 64 bits and kept to an int: a damaged save or a
+// script may give any value.
+inline int scaled_to_int(int v, i64 factor) {
+    return clamp_to_int(i64(v) * factor);
+}
+
 // A pixel coordinate of a query rectangle in 1/8 pixel.
 inline int query_units(int pixels) {
     return clamp_to_int(i64(pixels) * 8);
