@@ -71,11 +71,10 @@ std::string user_log(const game_process& game, const char* name) {
     return game.home().get(std::string("data/Corvane/Ilsea's Quest/") + name);
 }
 
-// The only lines a clean run logs at err: the missing overlay archive at start-up and the
-// shut-down's own lines.
+// The only lines a clean run logs at err: the shut-down's own lines.
 void expect_clean_error_log(const game_process& game) {
-    const std::regex allowed("res_archive: Unable to open file '.*/res/res00p'$|Shutting down sound system\\.\\.\\.$|"
-                             "Sound system successfully shut down\\.$|Returning from main\\.\\.\\.$");
+    const std::regex allowed("Shutting down sound system\\.\\.\\.$|Sound system successfully shut down\\.$|"
+                             "Returning from main\\.\\.\\.$");
     const std::vector<std::string> logged = lines(user_log(game, "error_log.txt"));
     EXPECT_FALSE(logged.empty());
     for (const std::string& line : logged)

@@ -176,6 +176,7 @@ TEST_F(GameMain, AQuitRequestEndsWithZeroAfterTheShutDown) {
     corvane::test::log_capture log;
     EXPECT_EQ(run({}), 0);
     EXPECT_EQ(spoken.texts, std::vector<std::string>{"intro"});
+    EXPECT_LT(script.looks, last_look);
     EXPECT_FALSE(log.contains("Shutting down..."));
     EXPECT_TRUE(in_order(log.texts(), {"Shutting down sound system...", "Shutting down input...",
                                        "SDL successfully shut down.", "Returning from main..."}));
