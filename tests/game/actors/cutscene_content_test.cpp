@@ -13,6 +13,7 @@
 #include "game/world/speech_bubble.h"
 
 #include "actor_fixture.h"
+#include "support/pack_listing.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -75,15 +76,6 @@ protected:
         set_sound_control(&nested);
     }
     ~CutsceneStaging() override { set_sound_control(nullptr); }
-
-    static std::vector<std::string> cutscene_names() {
-        std::vector<std::string> names;
-        const std::string folder = "cutscenes/";
-        for (const std::string& file : data_files.list_files(folder))
-            if (file.size() > folder.size() + 4 && file.compare(file.size() - 4, 4, ".txt") == 0)
-                names.push_back(file.substr(folder.size(), file.size() - folder.size() - 4));
-        return names;
-    }
 
     // The lines of the script that make an actor speak (not "speak *").
     static int actor_speeches(const std::string& script) {
@@ -211,7 +203,7 @@ protected:
 };
 
 TEST_F(CutsceneStaging, EveryPictureIsFullAndEverySpeakerIsOnScreenWhileSheSpeaks) {
-    const std::vector<std::string> names = cutscene_names();
+    const std::vector<std::string> names = corvane::test::text_file_names("cutscenes/");
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         const std::string script = data_files.read("cutscenes/" + name + ".txt");

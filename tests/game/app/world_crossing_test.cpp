@@ -42,6 +42,7 @@
 #include "support/dummy_video.h"
 #include "support/key_events.h"
 #include "support/log_capture.h"
+#include "support/pack_listing.h"
 #include "support/user_folder.h"
 #include "support/world_fixture.h"
 
@@ -334,24 +335,14 @@ std::vector<passage> passages_of(const Level& room) {
 // Every room of every area in the pack, by its full name.
 std::set<std::string> all_rooms() {
     std::set<std::string> rooms;
-    const std::string folder = "areas/";
-    for (const std::string& file : data_files.list_files(folder)) {
-        if (file.size() <= folder.size() + 4 || file.compare(file.size() - 4, 4, ".txt") != 0)
-            continue;
-        const std::string area = file.substr(folder.size(), file.size() - folder.size() - 4);
+    for (const std::string& area : corvane::test::text_file_names("areas/"))
         for (const auto& room : get_area(area)->rooms)
             rooms.insert(area + "/" + room.first);
-    }
     return rooms;
 }
 
 std::vector<std::string> cutscene_names() {
-    std::vector<std::string> names;
-    const std::string folder = "cutscenes/";
-    for (const std::string& file : data_files.list_files(folder))
-        if (file.size() > folder.size() + 4 && file.compare(file.size() - 4, 4, ".txt") == 0)
-            names.push_back(file.substr(folder.size(), file.size() - folder.size() - 4));
-    return names;
+    return corvane::test::text_file_names("cutscenes/");
 }
 
 // The rooms the cutscenes show with their "level" command.
