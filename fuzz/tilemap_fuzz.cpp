@@ -1,8 +1,8 @@
 // Reads any bytes as a tile-map file over a fixed tile set and draws it wrapped at odd
 // positions in every pass in use, reads its cells outside and inside; then lexes the same
-// bytes and reads tile references from the tokens. A cell naming a tile beyond the set
-// raises std::out_of_range by design; anything else that escapes, crashes or trips a
-// sanitizer is a fault.
+// bytes and reads tile references from the tokens. A cell naming a tile beyond the set is
+// logged and drawn as nothing; anything that escapes, crashes or trips a sanitizer is a
+// fault.
 #include "brightloom/bitmap.h"
 #include "game/script/lexer.h"
 #include "game/script/parse_error.h"
@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 using namespace corvane;
@@ -52,11 +51,8 @@ std::shared_ptr<tessera::TileSet> fixed_set() {
 
 void draw_passes(const tessera::TileMap& map) {
     for (const int pass : {0, 1, 2, 4, 9}) {
-        try {
-            map.draw_subpixel(-12345, 987654, pass * 3, pass);
-            map.draw(2147483, -2147483, -1, pass);
-        } catch (const std::out_of_range&) {
-        }
+        map.draw_subpixel(-12345, 987654, pass * 3, pass);
+        map.draw(2147483, -2147483, -1, pass);
     }
 }
 
