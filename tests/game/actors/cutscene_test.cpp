@@ -376,15 +376,8 @@ protected:
         data_files.add_dir_archive(folder.folder() + "/");
     }
 
-    // 20 x 15 empty cells of "trial_pens".
-    static tools::tile_map_data blank_map() {
-        tools::tile_map_data map;
-        map.tile_set = "trial_pens";
-        map.width = 20;
-        map.height = 15;
-        map.cells.assign(300, tools::map_cell{});
-        return map;
-    }
+    // One screen of empty cells of "trial_pens".
+    static tools::tile_map_data blank_map() { return corvane::test::screen_map("trial_pens"); }
 
     static tools::map_cell& cell(tools::tile_map_data& map, int x, int y) {
         return map.cells[std::size_t(x + y * map.width)];

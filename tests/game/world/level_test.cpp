@@ -192,11 +192,7 @@ TEST_F(Rooms, TheChapterReachedIsRemembered) {
 
 // A 20 x 15 map of set "pens" with tile numbers by cell and layer; 0 is no tile.
 std::string pen_map(const std::map<std::pair<int, int>, std::array<int, 2>>& tiles, int code_cell = -1) {
-    tools::tile_map_data map;
-    map.tile_set = "pens";
-    map.width = 20;
-    map.height = 15;
-    map.cells.assign(300, tools::map_cell{});
+    tools::tile_map_data map = corvane::test::screen_map("pens");
     for (auto& c : map.cells)
         c.back_count = 1;
     for (const auto& [cell, layers] : tiles) {

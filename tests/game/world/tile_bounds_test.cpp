@@ -43,11 +43,7 @@ protected:
     ~BrokenRoom() override { game_access::reset(); }
 
     static tools::tile_map_data broken_map() {
-        tools::tile_map_data map;
-        map.tile_set = "bricks";
-        map.width = 20;
-        map.height = 15;
-        map.cells.assign(300, tools::map_cell{});
+        tools::tile_map_data map = corvane::test::screen_map("bricks");
         for (tools::map_cell& c : map.cells) {
             c.layers[0] = 1;
             c.back_count = 1;

@@ -21,6 +21,16 @@ inline tools::tile_set_data solid_set(int size, const std::vector<std::uint32_t>
     return set;
 }
 
+// One screen of the game, 20 x 15 cells of the named set, every cell empty.
+inline tools::tile_map_data screen_map(const std::string& tile_set) {
+    tools::tile_map_data map;
+    map.tile_set = tile_set;
+    map.width = 20;
+    map.height = 15;
+    map.cells.assign(std::size_t(map.width * map.height), tools::map_cell{});
+    return map;
+}
+
 inline std::shared_ptr<tessera::TileSet> load_set(const tools::tile_set_data& data, const std::string& name = "test",
                                                   int version = 1) {
     return std::make_shared<tessera::TileSet>(name, tools::encode_tile_set(data, version));
