@@ -2,7 +2,10 @@
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/error_info.hpp>
+#include <boost/exception/get_error_info.hpp>
 #include <boost/exception/info.hpp>
+
+#include <vector>
 
 namespace corvane {
 
@@ -51,6 +54,39 @@ bool log_current_exception() {
         log(log_level::error, "<unknown exception>");
     }
     return true;
+}
+
+namespace {
+
+// The places an engine exception names, as "file 'a.txt', line 3, column 7".
+std::string places(const boost::exception& e) {
+    std::vector<std::string> parts;
+    if (const std::string* file = boost::get_error_info<file_name_info>(e))
+        parts.push_back("file '" + *file + "'");
+    if (const int* line = boost::get_error_info<line_info>(e))
+        parts.push_back("line " + std::to_string(*line));
+    if (const int* column = boost::get_error_info<column_info>(e))
+        parts.push_back("column " + std::to_string(*column));
+    if (const int* pos = boost::get_error_info<stream_pos_info>(e))
+        parts.push_back("position " + std::to_string(*pos));
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+} // namespace
+
+std::string exception_text(const std::exception& e) {
+    const auto* const info = dynamic_cast<const boost::exception*>(&e);
+    if (!info)
+        return e.what();
+    const std::string* const description = boost::get_error_info<error_description_info>(*info);
+    std::string text = description ? *description : std::string(e.what());
+    const std::string where = places(*info);
+    if (!where.empty())
+        text += " (" + where + ")";
+    return text;
 }
 
 } // namespace corvane

@@ -70,4 +70,9 @@ class quit_exception : public exception {};
 // Call only inside a catch handler.
 bool log_current_exception();
 
+// One line that says what failed, for a message that adds its own context: the description
+// an engine exception carries (what() of these is only the standard default) followed by
+// the file, line, column and stream position it names; what() of any other exception.
+std::string exception_text(const std::exception& e);
+
 } // namespace corvane

@@ -120,5 +120,34 @@ TEST(Exception, LogCurrentExceptionClassifiesWhatIsInFlight) {
     }
 }
 
+TEST(Exception, ExceptionTextSaysWhatFailedAndWhereInOneLine) {
+    struct row {
+        const char* name;
+        void (*raise)();
+        const char* text;
+    };
+    const row rows[] = {
+        {"checksum", [] { BOOST_THROW_EXCEPTION(data_error("Invalid sha512 checksum on file maps/a.tessera_map")); },
+         "Invalid sha512 checksum on file maps/a.tessera_map"},
+        {"missing file", [] { BOOST_THROW_EXCEPTION(file_not_found("version.txt")); },
+         "file not found (file 'version.txt')"},
+        {"text parse", [] { BOOST_THROW_EXCEPTION(parse_error("f.txt", 3, 7, "bad")); },
+         "bad (file 'f.txt', line 3, column 7)"},
+        {"stream parse", [] { BOOST_THROW_EXCEPTION(parse_error("f.bin", 12, "short")); },
+         "short (file 'f.bin', position 12)"},
+        {"bare error", [] { BOOST_THROW_EXCEPTION(error()); }, "std::exception"},
+        {"runtime_error", [] { throw std::runtime_error("plain"); }, "plain"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        try {
+            r.raise();
+            ADD_FAILURE() << "nothing thrown";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(exception_text(e), r.text);
+        }
+    }
+}
+
 } // namespace
 } // namespace corvane

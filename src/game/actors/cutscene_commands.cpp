@@ -13,6 +13,7 @@
 #include "game/world/tile_cache.h"
 #include "game/world/tile_set.h"
 #include "game/world/ui_tile_drawer.h"
+#include "util/exception.h"
 #include "util/log.h"
 
 #include <boost/make_shared.hpp>
@@ -73,7 +74,7 @@ bool CutsceneInteraction::execute(const std::string& text) {
     try {
         (this->*found->second)(line);
     } catch (const std::exception& e) {
-        log_error("%s", e.what());
+        log_error("%s", exception_text(e));
     }
     return !story_box_declined;
 }

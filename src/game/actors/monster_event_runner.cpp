@@ -4,6 +4,7 @@
 #include "game/actors/monster_desc.h"
 #include "game/actors/monster_execution_context.h"
 #include "game/script/scripting_error.h"
+#include "util/exception.h"
 #include "util/log.h"
 
 #include <exception>
@@ -56,7 +57,8 @@ bool run_monster_event(const MonsterStateDesc& desc, Monster& monster, int event
         MonsterExecutionContext context(monster, std::move(argument), a, b, v);
         script(context, {});
     } catch (const std::exception& e) {
-        log(log_level::error, "Exception in monster '%s' event '%s': %s", monster.kind().name, event, e.what());
+        log(log_level::error, "Exception in monster '%s' event '%s': %s", monster.kind().name, event,
+            exception_text(e));
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #include "game/world/inventory.h"
 #include "game/world/level.h"
 #include "game/world/tile_map.h"
+#include "util/exception.h"
 #include "util/log.h"
 
 #include <array>
@@ -205,7 +206,7 @@ void Player::entered() {
     try {
         game::add_object(create_monster(pixel(x), pixel(y), -1, "cre0704b", value(steps)));
     } catch (const std::exception& e) {
-        log(log_level::error, "The shadow companion cannot be made: " + std::string(e.what()));
+        log(log_level::error, "The shadow companion cannot be made: " + exception_text(e));
     }
 }
 

@@ -20,7 +20,7 @@ void run_guarded(void (*callback)()) {
     try {
         callback();
     } catch (const std::exception& e) {
-        log_error("Exception in SDL exit callback: %s", e.what());
+        log_error("Exception in SDL exit callback: %s", exception_text(e));
     } catch (...) {
         log(log_level::error, "Exception in SDL exit callback: <Unknown exception>");
     }

@@ -7,7 +7,6 @@
 #include "util/exception.h"
 #include "util/log.h"
 
-#include <boost/exception/get_error_info.hpp>
 #include <boost/make_shared.hpp>
 #include <libopenmpt/libopenmpt.hpp>
 
@@ -19,12 +18,6 @@ namespace corvane::tessera {
 namespace {
 
 constexpr int full_volume = 255;
-
-std::string describe(const error& e) {
-    if (const std::string* const description = boost::get_error_info<error_description_info>(e))
-        return *description;
-    return e.what();
-}
 
 } // namespace
 
@@ -40,7 +33,7 @@ void Sound::play(int left, int right) const {
     try {
         source.reset(start());
     } catch (const error& e) {
-        fail(describe(e));
+        fail(exception_text(e));
         return;
     } catch (const openmpt::exception& e) {
         fail(e.what());

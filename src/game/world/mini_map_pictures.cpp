@@ -1,6 +1,7 @@
 #include "game/world/mini_map_pictures.h"
 
 #include "game/shell/data_files.h"
+#include "util/exception.h"
 #include "util/log.h"
 
 #include <SDL.h>
@@ -137,7 +138,7 @@ const mini_map_pictures* get_mini_map_pictures(const std::string& room) {
         data_files.read_text("minimaps/" + room + ".txt", cells);
         slot = std::make_unique<mini_map_pictures>(bmp, cells);
     } catch (const std::exception& e) {
-        log_error("No mini-map for '%s': %s", room, std::string(e.what()));
+        log_error("No mini-map for '%s': %s", room, exception_text(e));
     }
     return slot.get();
 }
