@@ -1,6 +1,7 @@
 #include "game/shell/data_files.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 
 namespace corvane::tessera {
@@ -8,14 +9,26 @@ namespace corvane::tessera {
 std::string path_prefix;
 fs::compound_archive data_files;
 
+namespace {
+
+bool exists(const std::string& file) {
+    std::error_code ignored;
+    return std::filesystem::exists(file, ignored);
+}
+
+} // namespace
+
 void open_data_files(const std::string& folder) {
-    for (const char* name : {"res/res00p", "res/res00"}) {
-        // Usually there is no patch: only an archive that is there and will not open is logged.
-        const std::string file = folder + name;
-        std::error_code ignored;
-        if (std::filesystem::exists(file, ignored))
-            data_files.add_res_archive(file);
-    }
+    // Usually there is no patch: only one that is there and will not open is logged.
+    const std::string patch = folder + "res/res00p";
+    if (exists(patch))
+        data_files.add_res_archive(patch);
+    // Without the pack the game has nothing to show: say which file it misses.
+    const std::string pack = folder + "res/res00";
+    if (!exists(pack))
+        throw std::runtime_error("The game's resource archive is missing: '" + pack + "'");
+    if (!data_files.add_res_archive(pack))
+        throw std::runtime_error("The game's resource archive is damaged or unreadable: '" + pack + "'");
 }
 
 const std::string& get_version_string() {

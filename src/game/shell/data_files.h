@@ -13,8 +13,9 @@ extern std::string path_prefix;
 // Every game data file is read through this: the resource archives in the order added.
 extern fs::compound_archive data_files;
 
-// Adds "res/res00p" and then "res/res00" below the folder to data_files; an absent
-// archive is left out silently, one that is there but does not open is logged and left out.
+// Adds "res/res00p" and then "res/res00" below the folder to data_files. An absent patch
+// is left out silently, one that is there but does not open is logged and left out; a
+// pack that is absent or does not open raises std::runtime_error naming its file.
 void open_data_files(const std::string& folder);
 
 // The text of "version.txt" without one trailing line feed, read on the first call and

@@ -242,12 +242,24 @@ TEST_F(GameMain, AStartWithoutThePatchArchiveLogsNoErrorUntilItShutsDown) {
 
 TEST_F(GameMain, AMissingVersionTextIsAFailure) {
     write_archive(false);
-    std::filesystem::remove(archive.parent_path() / "res00");
+    const std::filesystem::path pack = archive.parent_path() / "res00";
+    std::filesystem::remove(pack);
+    std::ofstream(pack, std::ios::binary) << tools::write_res_archive({{"cutscenes/intro.txt", intro}}, {}).bytes;
     corvane::test::log_capture log;
     EXPECT_EQ(run({"play", "intro"}), 1);
     EXPECT_TRUE(spoken.texts.empty());
     EXPECT_TRUE(log.contains("SDL successfully shut down."));
     EXPECT_TRUE(log.has(log_level::error, "Returning from main..."));
+}
+
+TEST_F(GameMain, AStartWithoutThePackNamesItAndIsAFailure) {
+    const std::filesystem::path pack = archive.parent_path() / "res00";
+    std::filesystem::remove(pack);
+    corvane::test::log_capture log;
+    EXPECT_EQ(run({}), 1);
+    EXPECT_TRUE(spoken.texts.empty());
+    EXPECT_TRUE(log.has(log_level::error, "The game's resource archive is missing: '" + pack.string() + "'"));
+    EXPECT_TRUE(in_order(log.texts(), {"SDL successfully shut down.", "Returning from main..."}));
 }
 
 TEST_F(GameMain, AMediaLibraryThatCannotStartIsAFailure) {

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace corvane::tessera {
 namespace {
@@ -97,6 +100,38 @@ TEST_F(DataFiles, AnAbsentPatchArchiveIsLeftOutSilentlyAndADamagedOneIsLogged) {
         EXPECT_EQ(get_version_string(), "0.9");
         EXPECT_TRUE(log.has(log_level::error, "Not a valid achive."));
     });
+}
+
+TEST_F(DataFiles, APackThatIsAbsentOrDoesNotOpenIsAnErrorNamingIt) {
+    put("in/main/version.txt", "0.9\n");
+    pack("main", "packed");
+    const std::string whole = get("packed");
+    struct pack_case {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    };
+    const pack_case cases[] = {
+        {"absent", [] {}, "missing"},
+        {"a folder", [&] { std::filesystem::create_directories(at("game/res/res00")); }, "damaged or unreadable"},
+        {"truncated", [&] { put("game/res/res00", whole.substr(0, whole.size() / 2)); }, "damaged or unreadable"},
+        {"cut in its header", [&] { put("game/res/res00", whole.substr(0, 10)); }, "damaged or unreadable"},
+    };
+    for (const pack_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(at("game"));
+        std::filesystem::create_directories(at("game/res"));
+        c.make();
+        in_fresh_process([&] {
+            try {
+                open_data_files(at("game/"));
+                ADD_FAILURE() << "no error";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("The game's resource archive is ") + c.says + ": '" + at("game/res/res00") + "'");
+            }
+        });
+    }
 }
 
 } // namespace
