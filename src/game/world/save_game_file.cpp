@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 #include <utility>
 
 namespace corvane::tessera {
@@ -132,17 +133,25 @@ std::string backup_path(const std::string& file) {
     return file + backup_suffix;
 }
 
-void write_save_file(const std::string& file, const std::string& stream) {
-    const std::string fresh = file + fresh_suffix;
+std::string fresh_path(const std::string& file, long process_id) {
+    return file + fresh_suffix + "." + std::to_string(process_id);
+}
+
+std::string fresh_path(const std::string& file) {
+    return fresh_path(file, ::getpid());
+}
+
+bool write_save_file(const std::string& file, const std::string& stream) {
+    const std::string fresh = fresh_path(file);
     switch (fs::write_synced_file(fresh, framed(stream), step_hook())) {
     case fs::synced_write_result::done:
         break;
     case fs::synced_write_result::open_failed:
         log_error("Unable to open savegame file for writing");
-        return;
+        return false;
     case fs::synced_write_result::write_failed:
         log_error("Error writing savegame file");
-        return;
+        return false;
     }
     boost::system::error_code missing;
     if (bfs::exists(file, missing)) {
@@ -155,11 +164,12 @@ void write_save_file(const std::string& file, const std::string& stream) {
     if (!rename_over(fresh, file)) {
         log_error("Error writing savegame file");
         bfs::remove(fresh, missing);
-        return;
+        return false;
     }
     // Nothing after the rename can fail the save: an unsynced folder only loses durability.
     fs::step_reached(step_hook(), fs::file_step::renamed);
     fs::sync_folder(bfs::path(file).parent_path().string());
+    return true;
 }
 
 void set_save_file_hook(fs::file_step_hook hook) {
@@ -195,8 +205,15 @@ void erase_save_files(const std::string& name) {
     boost::system::error_code ignored;
     bfs::remove(file, ignored);
     bfs::remove(backup_path(file), ignored);
-    // Left behind by a save killed before its rename.
-    bfs::remove(file + fresh_suffix, ignored);
+    // Fresh files of saves killed before their rename, by this game or another.
+    const std::string fresh_prefix = bfs::path(file).filename().string() + fresh_suffix;
+    std::vector<bfs::path> left;
+    boost::system::error_code error;
+    for (bfs::directory_iterator it(user_folder(), error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().starts_with(fresh_prefix))
+            left.push_back(it->path());
+    for (const bfs::path& fresh : left)
+        bfs::remove(fresh, ignored);
 }
 
 } // namespace corvane::tessera

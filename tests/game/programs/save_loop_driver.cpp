@@ -2,9 +2,12 @@
 // again, for tests that kill it or fail its saves part-way:
 //
 //   save_loop_driver <game folder> <user folder> [--out FD] [--saves N] [--resume]
-//                    [--kill STEP:K] [--fail STEP:K] [--serve]
+//                    [--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check]
 //
-// Save 0 is the new game's own; save k >= 1 sets the game variable "counter" to k first.
+// Save 0 is the new game's own; save k >= 1 sets the game variable "counter" to k first,
+// and the variable NAME to 1 (so writers given names of other lengths save streams of
+// other lengths). --check reads the save file back after each save and writes
+// "damaged k" when it is not a whole save.
 // Around each save it writes "begin k" and "end k" to descriptor FD (standard output by
 // default), up to save N (or until killed). --resume loads the save left in the user
 // folder and writes "loaded k" with its counter ("load failed" and status 1 when it does
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -55,6 +59,8 @@ struct options {
     long saves = -1;
     bool resume = false;
     bool serve = false;
+    bool check = false;
+    std::string variable;
     std::optional<step_of_save> kill;
     std::optional<step_of_save> fail;
 };
@@ -78,8 +84,8 @@ std::optional<options> parse(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* const value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--resume" || arg == "--serve") {
-            (arg == "--resume" ? o.resume : o.serve) = true;
+        if (arg == "--resume" || arg == "--serve" || arg == "--check") {
+            (arg == "--resume" ? o.resume : arg == "--serve" ? o.serve : o.check) = true;
             continue;
         }
         if (!value)
@@ -89,6 +95,8 @@ std::optional<options> parse(int argc, char** argv) {
             o.out = std::atoi(value);
         else if (arg == "--saves")
             o.saves = std::atol(value);
+        else if (arg == "--variable")
+            o.variable = value;
         else if (arg == "--kill" && (o.kill = parse_step(value)))
             continue;
         else if (arg == "--fail" && (o.fail = parse_step(value)))
@@ -140,6 +148,16 @@ std::variant<long, int> start(const options& o) {
     return 0L;
 }
 
+// Whether the save file on disk is whole: its length field matches its size.
+bool save_is_whole() {
+    try {
+        tessera::read_save_file(tessera::save_file_path(save_name));
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
 int run(const options& o) {
     const std::variant<long, int> started = start(o);
     if (const int* status = std::get_if<int>(&started))
@@ -147,9 +165,13 @@ int run(const options& o) {
     for (long k = std::get<long>(started) + 1; o.saves < 0 || k <= o.saves; ++k) {
         current_save = k;
         game::var("counter") = int(k);
+        if (!o.variable.empty())
+            game::var(o.variable) = 1;
         dprintf(o.out, "begin %ld\n", k);
         game::auto_save();
         dprintf(o.out, "end %ld\n", k);
+        if (o.check && !save_is_whole())
+            dprintf(o.out, "damaged %ld\n", k);
     }
     return 0;
 }
@@ -186,7 +208,8 @@ int main(int argc, char** argv) {
     const std::optional<options> o = parse(argc, argv);
     if (!o) {
         std::fprintf(stderr, "usage: %s <game folder> <user folder> [--out FD] [--saves N] [--resume] "
-                             "[--kill STEP:K] [--fail STEP:K] [--serve]\n", argv[0]);
+                             "[--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check]\n",
+                     argv[0]);
         return 2;
     }
     // A write to a reader that has gone ends the process as a kill would.

@@ -95,12 +95,12 @@ TEST_F(SaveFileTest, TheFileIsTheStreamAfterItsLittleEndianLengthAndTheOldSaveBe
     write_save_file(file, "second");
     EXPECT_EQ(read_save_file(file), "second");
     EXPECT_EQ(read_save_file(backup_path(file)), "first");
-    EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+    EXPECT_FALSE(std::filesystem::exists(fresh_path(file)));
 }
 
 TEST_F(SaveFileTest, ANewFileThatCannotBeWrittenLeavesTheSaveUntouched) {
     write_save_file(file, "first");
-    std::filesystem::create_directory(file + ".new");
+    std::filesystem::create_directory(fresh_path(file));
     const corvane::test::log_capture log;
     write_save_file(file, "second");
     EXPECT_TRUE(log.has(log_level::error, "Unable to open savegame file for writing"));
@@ -163,13 +163,18 @@ TEST_F(SaveFileTest, ListingFindsSavesAndLoneBackupsOnce) {
     EXPECT_TRUE(list_saved_games().empty());
 }
 
-TEST_F(SaveFileTest, ErasingTakesTheFreshFileAKilledSaveLeftBehind) {
+TEST_F(SaveFileTest, ErasingTakesTheFreshFilesKilledSavesLeftBehind) {
     write_save_file(file, "first");
     write_save_file(file, "second");
-    put("Boat-0s_log" + suffix + ".new", framed("third, cut short"));
+    // This game's, another game's and one of a version that named them all alike.
+    const std::string fresh[] = {fresh_path(file), file + ".new.1", file + ".new"};
+    for (const std::string& left : fresh)
+        put(std::filesystem::path(left).filename().string(), framed("third, cut short"));
+    put("Boat-0s_log.new", "not a save's");
     erase_save_files("Boat's log");
-    for (const std::string& left : {file, backup_path(file), file + ".new"})
+    for (const std::string& left : {file, backup_path(file), fresh[0], fresh[1], fresh[2]})
         EXPECT_FALSE(std::filesystem::exists(left)) << left;
+    EXPECT_EQ(get("Boat-0s_log.new"), "not a save's");
 }
 
 } // namespace

@@ -104,14 +104,14 @@ protected:
             EXPECT_TRUE(log.has(log_level::error, error));
         }
         EXPECT_EQ(saved_bytes(), previous);
-        EXPECT_FALSE(std::filesystem::exists(save_file() + ".new"));
+        EXPECT_FALSE(std::filesystem::exists(tessera::fresh_path(save_file())));
         ASSERT_TRUE(game::is_running());
         for (int step = 0; step < 50; ++step)
             game::update();
         ASSERT_TRUE(game::is_running());
         save_with_counter(3);
         EXPECT_NE(saved_bytes(), previous);
-        EXPECT_FALSE(std::filesystem::exists(save_file() + ".new"));
+        EXPECT_FALSE(std::filesystem::exists(tessera::fresh_path(save_file())));
         ASSERT_TRUE(tessera::try_load_saved_game(full_disk_save));
         EXPECT_TRUE(game::is_running());
         EXPECT_EQ(game::var("counter"), 3);

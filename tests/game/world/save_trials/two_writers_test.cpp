@@ -1,0 +1,67 @@
+#include "driver_process.h"
+
+#include "game/world/save_game_file.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace corvane::test {
+namespace {
+
+// The driver saves under this name.
+const std::string shared_save = "Save loop";
+
+// What one writer's run told: the saves it found damaged on disk and its exit status.
+struct writer_outcome {
+    int damaged = 0;
+    int status = -1;
+};
+
+writer_outcome outcome_of(driver_process& writer) {
+    writer_outcome outcome;
+    while (const std::optional<std::string> line = writer.next_line()) {
+        if (line->rfind("damaged ", 0) == 0)
+            ++outcome.damaged;
+        if (line->rfind("exit ", 0) == 0) {
+            outcome.status = std::atoi(line->c_str() + 5);
+            break;
+        }
+    }
+    return outcome;
+}
+
+// Two games on one user folder save one name at the same moments, streams of different
+// lengths; each reads the save back after every save of its own. Every save found on disk
+// is whole, and afterwards the save and its backup load.
+TEST(TwoWriters, SavingOneNameAtOnceAlwaysLeavesAWholeSave) {
+    constexpr int saves = 300;
+    const temp_folder user;
+    const temp_folder logs;
+    // Serving drivers start first; their runs then begin together.
+    driver_process a(user.folder(), {"--serve", "--check", "--saves", std::to_string(saves), "--variable", "a"},
+                     logs.at("a.log"));
+    driver_process b(user.folder(),
+                     {"--serve", "--check", "--saves", std::to_string(saves), "--variable", std::string(300, 'b')},
+                     logs.at("b.log"));
+    a.request_run();
+    b.request_run();
+    for (driver_process* writer : {&a, &b}) {
+        const writer_outcome outcome = outcome_of(*writer);
+        EXPECT_EQ(outcome.damaged, 0) << logs.get("a.log") << logs.get("b.log");
+        EXPECT_EQ(outcome.status, 0);
+    }
+    const std::string file = user.at(tessera::encode_save_name(shared_save));
+    for (const std::string& whole : {file, tessera::backup_path(file)})
+        EXPECT_NO_THROW(tessera::read_save_file(whole)) << whole;
+    // The game's own loader opens the last save, which either writer made.
+    driver_process check(user.folder(), {"--resume", "--saves", "0"}, logs.at("check.log"));
+    EXPECT_EQ(check.next_line().value_or(""), "loaded " + std::to_string(saves)) << logs.get("check.log");
+    EXPECT_EQ(check.wait(), 0);
+}
+
+} // namespace
+} // namespace corvane::test
