@@ -163,7 +163,11 @@ int game_main(const std::vector<std::string>& args, const std::string& engine_us
     int result = 0;
     try {
         run_game(args, engine_user_dir, resource_folder);
-    } catch (const quit_exception&) {
+    } catch (const quit_exception& quit) {
+        if (quit.game_unsaved) {
+            log_error("The game was left without its last save.");
+            result = 1;
+        }
     } catch (const corvane::error& e) {
         // Logged as the engine writes its errors, but a failure all the same.
         e.log(log_level::error);

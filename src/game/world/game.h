@@ -70,9 +70,10 @@ public:
     static bool has_saved_games();
     // Deletes a save game and its backup.
     static void erase_saved_game(const std::string& name);
-    // Writes the running game to its save file; never raises, a failure is logged. A
-    // dead player's game is saved as it was at the last snapshot.
-    static void auto_save();
+    // Writes the running game to its save file; false when nothing was saved. Never
+    // raises: a failure is logged. A dead player's game is saved as it was at the last
+    // snapshot.
+    static bool auto_save();
     // Restores the running game from the last snapshot; the stream's errors pass on.
     static void load_state_snapshot();
     // One update step and one picture of the running game.

@@ -26,14 +26,15 @@ int GameInteraction::update() {
     return game::is_running() ? 0 : 1;
 }
 
-// A request to leave the program saves the game it interrupts.
+// A request to leave the program saves the game it interrupts; the request carries on
+// whether that save failed, so the program can end with a failure.
 void game::run() {
     GameInteraction interaction;
     try {
         interaction();
-    } catch (const quit_exception&) {
-        if (player && !game_over && !auto_save_disabled)
-            auto_save();
+    } catch (quit_exception& quit) {
+        if (player && !game_over && !auto_save_disabled && !auto_save())
+            quit.game_unsaved = true;
         throw;
     }
     music::stop();

@@ -8,6 +8,7 @@
 #include "game/world/game_state.h"
 #include "game/world/save_game_file.h"
 #include "game/world/speech_bubble.h"
+#include "util/exception.h"
 #include "util/log.h"
 
 #include <boost/filesystem/path.hpp>
@@ -53,7 +54,7 @@ bool loads(const std::string& file) {
     } catch (const quit_exception&) {
         throw;
     } catch (const std::exception& e) {
-        log_error("Error loading savegame file '%s': %s", file, e.what());
+        log_error("Error loading savegame file '%s': %s", file, exception_text(e));
     } catch (...) {
         log_error("Error loading savegame file '%s': %s", file, "<Unknown exception>");
     }
@@ -68,28 +69,28 @@ void game_session::abandon() {
     game::speech_bubbles.clear();
 }
 
-void game::auto_save() {
+bool game::auto_save() {
     if (game_over || auto_save_disabled || !player) {
         log_error("Attempt to auto-save game in illegal game state");
-        return;
+        return false;
     }
     if (hp == 0) {
         try {
             load_state_snapshot();
         } catch (const std::exception& e) {
-            log_error("Error restoring game snapshot for saving: %s", e.what());
+            log_error("Error restoring game snapshot for saving: %s", exception_text(e));
             game_session::abandon();
-            return;
+            return false;
         }
     }
     std::string stream;
     try {
         stream = savegame_stream();
     } catch (const std::exception& e) {
-        log_error("Error writing savegame file: %s", e.what());
-        return;
+        log_error("Error writing savegame file: %s", exception_text(e));
+        return false;
     }
-    write_save_file(save_file_path(save_name), stream);
+    return write_save_file(save_file_path(save_name), stream);
 }
 
 void game::load_state_snapshot() {

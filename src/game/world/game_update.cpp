@@ -5,6 +5,7 @@
 #include "game/shell/input.h"
 #include "game/shell/menu.h"
 #include "game/shell/menu_item.h"
+#include "game/shell/story_box.h"
 #include "game/shell/window_interaction.h"
 #include "game/sound/music.h"
 #include "game/world/collision_index.h"
@@ -16,6 +17,7 @@
 #include "game/world/level.h"
 #include "game/world/shop_menus.h"
 #include "game/world/speech_bubble.h"
+#include "util/exception.h"
 #include "util/log.h"
 
 #include <SDL_keycode.h>
@@ -34,6 +36,8 @@ constexpr int hint_steps = 128;
 // Room entries one step may make; a room that keeps queuing itself ends the game.
 constexpr int max_room_entries = 16;
 constexpr int variable_menu_width = 32;
+const char* const unsaved_text = "Unable to save the game.";
+constexpr int white = 0xFFFFFF;
 
 struct hot_key {
     SDL_Keycode key;
@@ -203,10 +207,19 @@ struct game_step {
         game::snapshot_requested = false;
     }
 
+    // Leaving keeps the game only once it is saved: when the save made as the menu opened
+    // failed and fails again, the player is told so and stays in the game.
+    static void save_and_quit(bool saved) {
+        if (saved || game::auto_save())
+            game::end();
+        else
+            story_box(unsaved_text, white, false, nullptr);
+    }
+
     static void in_game_menu() {
-        game::auto_save();
+        const bool saved = game::auto_save();
         switch (run_extended_menu(game_session::in_game_menu_title(), {"Save and quit", "Settings", "Instructions"}, 0)) {
-        case 0: game::end(); break;
+        case 0: save_and_quit(saved); break;
         case 1: config_menu(); break;
         case 2: show_help(0); break;
         default: break;
@@ -274,7 +287,7 @@ struct game_step {
         try {
             game::load_state_snapshot();
         } catch (const std::exception& e) {
-            log_error("Error loading game snapshot: %s", e.what());
+            log_error("Error loading game snapshot: %s", exception_text(e));
             game_session::abandon();
         }
     }

@@ -2,10 +2,12 @@
 #include "game/actors/corpse.h"
 #include "game/actors/player.h"
 #include "game/world/actor_services.h"
+#include "game/world/game_area.h"
 #include "game/world/game_state.h"
 #include "game/world/inventory.h"
 #include "game/world/speech_bubble.h"
 #include "game/world/tile_sequence_id.h"
+#include "res_archive_writer.h"
 
 #include "session_fixture.h"
 #include "support/log_capture.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace corvane::tessera::test {
 namespace {
@@ -344,6 +347,46 @@ TEST_F(GameSave, DamagedFilesLeaveTheProgramRunningAndTheBackupIsTried) {
         EXPECT_TRUE(game::is_running());
         EXPECT_TRUE(log.contains("Trying the backup of the savegame file: '" + at(name + ".bak") + "'"));
     }
+}
+
+// The pack behind a patch archive whose copy of the hall's area has one stored byte changed,
+// so its read fails the checksum; the pack alone again afterwards.
+class DamagedArea {
+public:
+    explicit DamagedArea(const std::string& folder) : patch_(folder + "/res00p") {
+        std::string area;
+        data_files.read("areas/town.txt", area);
+        tools::res_written written = tools::write_res_archive({{"areas/town.txt", area}}, {});
+        written.bytes[written.members.at(0).data_pos] ^= 0x20;
+        std::ofstream(patch_, std::ios::binary) << written.bytes;
+        reopen(patch_);
+    }
+    ~DamagedArea() { reopen(""); }
+    DamagedArea(const DamagedArea&) = delete;
+    DamagedArea& operator=(const DamagedArea&) = delete;
+
+private:
+    // Rooms are read anew from the archives now open.
+    static void reopen(const std::string& patch) {
+        unload_rooms();
+        data_files.clear();
+        if (!patch.empty())
+            data_files.add_res_archive(patch);
+        open_data_files(CORVANE_GAME_DIR);
+    }
+
+    std::string patch_;
+};
+
+TEST_F(GameSave, ALoadOverADamagedPackNamesTheMemberThatFailedItsChecksum) {
+    play_a_while();
+    game::auto_save();
+    game_access::reset();
+    const DamagedArea damaged(folder());
+    const log_capture log;
+    EXPECT_FALSE(try_load_saved_game("Boat's log"));
+    EXPECT_TRUE(log.contains("Error loading savegame file '" + save_file() +
+                             "': Invalid sha512 checksum on file areas/town.txt"));
 }
 
 TEST_F(GameSave, ABadSnapshotEndsTheGame) {

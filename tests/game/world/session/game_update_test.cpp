@@ -218,6 +218,12 @@ class GameRun : public GameUpdate {
 protected:
     GameRun() { run_by_script(); }
 
+    // The game user folder becomes one where no file can be made: below a regular file.
+    void block_saves() {
+        put("blocker", "");
+        get_user_dir() = at("blocker/saves");
+    }
+
     bool menu_drawn() const {
         return std::any_of(tiles.begin(), tiles.end(),
                            [](const tile_draw& t) { return std::get<0>(t) == "border"; });
@@ -244,10 +250,63 @@ TEST_F(GameRun, AQuitRequestSavesTheRunningGameFirst) {
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     });
-    EXPECT_THROW(game::run(), quit_exception);
+    try {
+        game::run();
+        ADD_FAILURE() << "the game did not quit";
+    } catch (const quit_exception& quit) {
+        EXPECT_FALSE(quit.game_unsaved);
+    }
     game_access::reset();
     ASSERT_TRUE(try_load_saved_game("Boat's log"));
     EXPECT_EQ(game::var("gold"), 8);
+}
+
+TEST_F(GameRun, AQuitRequestWhoseSaveFailsLeavesMarkedUnsaved) {
+    block_saves();
+    script.at(10, [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const log_capture log;
+    try {
+        game::run();
+        ADD_FAILURE() << "the game did not quit";
+    } catch (const quit_exception& quit) {
+        EXPECT_TRUE(quit.game_unsaved);
+    }
+    EXPECT_TRUE(log.has(log_level::error, "Unable to open savegame file for writing"));
+}
+
+TEST_F(GameRun, SaveAndQuitThatCannotSaveSaysSoAndStaysInTheGame) {
+    block_saves();
+    // The menu opens at 10 and "Save and quit" is chosen at 90; a window then stands over
+    // the game, which does not step, until a key closes it.
+    script.taps(10, {SDLK_ESCAPE, SDLK_x});
+    int frame = -1;
+    script.at(130, [this, &frame] {
+        tiles.clear();
+        frame = game::get_frame();
+    });
+    bool told = false;
+    script.at(200, [this, &frame, &told] { told = menu_drawn() && game::get_frame() == frame; });
+    script.tap(220, SDLK_x);
+    bool stayed = false;
+    script.at(300, [this, &frame, &stayed] {
+        stayed = game::is_running() && game::get_frame() > frame;
+        get_user_dir() = folder();
+    });
+    // Saving works again: "Save and quit" now ends the game.
+    script.taps(320, {SDLK_ESCAPE, SDLK_x});
+    const log_capture log;
+    game::run();
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(stayed);
+    const std::vector<std::string> errors = log.texts(log_level::error);
+    // As the menu opened and once more for "Save and quit".
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), "Unable to open savegame file for writing"), 2);
+    EXPECT_FALSE(game::is_running());
+    EXPECT_TRUE(std::filesystem::exists(save_file()));
 }
 
 TEST_F(GameRun, FElevenWithUpHeldShowsTheVariables) {
