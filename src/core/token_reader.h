@@ -49,6 +49,9 @@ public:
     // The next token; false at the end of the text. Throws invalid_escaped_code_point for an
     // escaped code point that is no valid one.
     bool next(lexeme& out);
+    // Whether the token's text lies in the reader's own buffer, which the next call to next
+    // may overwrite or free.
+    bool buffers(const lexeme& t) const { return t.text.data() == unescaped_.data(); }
 
 private:
     using position = text_position;

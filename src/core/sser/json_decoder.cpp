@@ -59,36 +59,46 @@ json_decoder::json_decoder(const std::string& text) : text_(text), reader_(text_
 
 bool json_decoder::lex_next(lexeme& out) const {
     try {
-        return reader_.next(out);
+        if (!reader_.next(out))
+            return false;
     } catch (const invalid_escaped_code_point& e) {
         char message[64];
         std::snprintf(message, sizeof message, "Invalid escaped code point 0x%x", e.code_point());
         BOOST_THROW_EXCEPTION(parse_error(file_name(), e.line, e.column, message));
     }
+    if (reader_.buffers(out))
+        out.text = kept_texts_.emplace_back(out.text);
+    return true;
 }
 
-const lexeme* json_decoder::peek(std::size_t n) const {
+bool json_decoder::peek(std::size_t n, lexeme& out) const {
     while (ahead_.size() - ahead_first_ < n) {
         lexeme next;
         if (!lex_next(next))
-            return nullptr;
+            return false;
         ahead_.push_back(next);
     }
-    return &ahead_[ahead_first_ + n - 1];
+    out = ahead_[ahead_first_ + n - 1];
+    return true;
 }
 
 void json_decoder::advance() {
     plain_length_ = 0;
+    lexeme next;
     if (ahead_first_ < ahead_.size()) {
-        current_ = ahead_[ahead_first_++];
+        next = ahead_[ahead_first_++];
         if (ahead_first_ == ahead_.size()) {
             ahead_.clear();
             ahead_first_ = 0;
         }
-    } else if (!lex_next(current_)) {
+    } else if (!lex_next(next)) {
         // current_ keeps the last token.
         at_end_ = true;
+        return;
     }
+    if (!kept_texts_.empty() && current_.text.data() == kept_texts_.front().data())
+        kept_texts_.pop_front();
+    current_ = next;
 }
 
 void json_decoder::advance(std::size_t n) {
@@ -104,8 +114,8 @@ token_scanner json_decoder::scanner_here(boost::container::vector<token>& tokens
     tokens.push_back(scanner_token(current_));
     if (at_end_)
         return token_scanner(tokens.cbegin(), tokens.cbegin(), true);
-    for (const lexeme* t = &current_; is_sign(*t) && (t = peek(tokens.size()));)
-        tokens.push_back(scanner_token(*t));
+    for (lexeme t = current_; is_sign(t) && peek(tokens.size(), t);)
+        tokens.push_back(scanner_token(t));
     return token_scanner(tokens);
 }
 
@@ -157,11 +167,11 @@ element_type json_decoder::get_element_type() const {
 bool json_decoder::plain_int_next(long& value, std::size_t& length) const {
     if (at_end_)
         return false;
-    const lexeme* t = &current_;
-    const bool negative = is_symbol(*t, "-");
-    if (negative && !(t = peek(1)))
+    const bool negative = is_symbol(current_, "-");
+    lexeme digits = current_;
+    if (negative && !peek(1, digits))
         return false;
-    if (!plain_decimal(*t, value))
+    if (!plain_decimal(digits, value))
         return false;
     if (negative)
         value = -value;

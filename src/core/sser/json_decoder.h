@@ -8,6 +8,7 @@
 
 #include <boost/container/vector.hpp>
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +44,10 @@ public:
     [[noreturn]] void fail(const std::string& message) const override;
 
 private:
+    // The next token, its text kept apart when it lies in the reader's buffer.
     bool lex_next(lexeme& out) const;
-    // The n-th token after the current one, lexed when first asked for; null past the end.
-    const lexeme* peek(std::size_t n) const;
+    // The n-th token after the current one, lexed when first asked for; false past the end.
+    bool peek(std::size_t n, lexeme& out) const;
     void advance();
     void advance(std::size_t n);
 
@@ -65,6 +67,9 @@ private:
     // The tokens read ahead of the current one, from ahead_first_ on.
     mutable std::vector<lexeme> ahead_;
     mutable std::size_t ahead_first_ = 0;
+    // The texts of the escaped strings among current_ and the tokens read ahead, oldest
+    // first: the reader's buffer holds such a text only until its next token.
+    mutable std::deque<std::string> kept_texts_;
     // At the end, the last token of the text (or none): where errors at the end point.
     lexeme current_;
     bool at_end_ = false;

@@ -238,6 +238,33 @@ TEST(json_decoder, failures) {
     }
 }
 
+// The last token stands for the end once the text runs out; an escaped string's text must
+// outlive the lexing of a longer, unterminated string after it.
+TEST(json_decoder, reads_at_the_end_after_an_escaped_string_and_an_unterminated_one) {
+    const std::string text = "[\"" + std::string(20, 'a') + "\\n\" \"" + std::string(100, 'b');
+    const struct {
+        std::function<void(json_decoder&)> read;
+        const char* message;
+    } cases[] = {
+        {[](json_decoder& d) { d.end_array(); }, "expected symbol ']'"},
+        {[](json_decoder& d) { d.read_string(); }, "expected string"},
+        {[](json_decoder& d) { d.read_qstring(); }, "expected string"},
+        {[](json_decoder& d) { d.read_bool(); }, "expected keyword 'false'"},
+        {[](json_decoder& d) { d.read_int(); }, "expected number"},
+        {[](json_decoder& d) { d.read_uint(); }, "expected number"},
+    };
+    for (const auto& c : cases) {
+        json_decoder d(text);
+        d.begin_array();
+        EXPECT_EQ(d.read_string(), std::string(20, 'a') + "\n");
+        EXPECT_EQ(d.get_element_type(), element_type::end);
+        const auto f = test::failure_of([&] { c.read(d); });
+        EXPECT_EQ(f.message, c.message);
+        EXPECT_EQ(f.line, 1) << c.message;
+        EXPECT_EQ(f.column, 2) << c.message;
+    }
+}
+
 TEST(json_decoder, lone_surrogates_are_parse_errors_where_reading_reaches_them) {
     const struct {
         const char* text;
