@@ -1,5 +1,6 @@
 #include "util/freetype_font.h"
 
+#include "util/freetype_glyph.h"
 #include "util/log.h"
 
 #include <boost/throw_exception.hpp>
@@ -113,7 +114,7 @@ int freetype_font::get_advance(int size, unsigned int code, unsigned int) const 
 
 FT_GlyphSlotRec_* freetype_font::render_char(int size, unsigned int code) const {
     set_size(size);
-    if (FT_Load_Char(face_, code, FT_LOAD_RENDER) != 0)
+    if (!render_bounded_char(face_, code))
         BOOST_THROW_EXCEPTION(std::runtime_error("Unable to load glyph"));
     const FT_Bitmap& bitmap = face_->glyph->bitmap;
     const bool readable = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,18 +28,9 @@ struct font_tables {
 };
 
 font_tables read_tables(const std::string& font) {
-    const auto u16 = [&](std::size_t at) {
-        return int(std::uint8_t(font[at])) << 8 | std::uint8_t(font[at + 1]);
-    };
+    const auto u16 = [&](std::size_t at) { return test::font_u16(font, at); };
     const auto s16 = [&](std::size_t at) { return int(std::int16_t(u16(at))); };
-    const auto u32 = [&](std::size_t at) { return std::size_t(u16(at)) << 16 | std::size_t(u16(at + 2)); };
-    std::size_t head = 0, hhea = 0;
-    for (int i = 0; i < u16(4); ++i) {
-        const std::string tag = font.substr(12 + 16 * std::size_t(i), 4);
-        const std::size_t offset = u32(12 + 16 * std::size_t(i) + 8);
-        head = tag == "head" ? offset : head;
-        hhea = tag == "hhea" ? offset : hhea;
-    }
+    const std::size_t head = test::table_offset(font, "head"), hhea = test::table_offset(font, "hhea");
     return {u16(head + 18), s16(head + 38), s16(head + 42), s16(hhea + 4) - s16(hhea + 6) + s16(hhea + 8)};
 }
 
@@ -96,6 +88,21 @@ TEST(FreetypeFont, FontsShareTheLibraryAndOutliveEachOther) {
     {
         const freetype_font third(data);
         EXPECT_EQ(third.get_glyph(16, 'x'), glyph);
+    }
+}
+
+// Vera's 2048 units per em set to 16 make its W well over a hundred ems wide.
+TEST(FreetypeFont, GlyphsLargerThanTheLimitAreRefused) {
+    const freetype_font font(
+        test::with_units_per_em(corvane::test::read_font_file(corvane::test::vera_serif_bold_path), 16));
+    for (const auto& read : {std::function<void()>([&] { font.get_glyph(16, 'W'); }),
+                             std::function<void()>([&] { font.get_glyph_bounds(16, 'W'); })}) {
+        try {
+            read();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "Unable to load glyph");
+        }
     }
 }
 

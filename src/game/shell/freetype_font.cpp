@@ -2,6 +2,7 @@
 
 #include "game/shell/outline_glyph.h"
 #include "game/shell/singleton_helper.h"
+#include "util/freetype_glyph.h"
 #include "util/log.h"
 
 #include <boost/throw_exception.hpp>
@@ -63,7 +64,7 @@ freetype_font::freetype_font(std::shared_ptr<freetype_font_data> font_data, int 
 
 void freetype_font::render_glyph(int code, glyph& out) {
     const FT_Face face = data->at_size(size);
-    if (FT_Load_Char(face, FT_ULong(code & 0xFF), FT_LOAD_RENDER) != 0)
+    if (!render_bounded_char(face, FT_ULong(code & 0xFF)))
         BOOST_THROW_EXCEPTION(std::runtime_error("Unable to load glyph"));
     const FT_GlyphSlot slot = face->glyph;
     out.x_offset = slot->bitmap_left;

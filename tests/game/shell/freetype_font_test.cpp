@@ -1,6 +1,7 @@
 #include "game/shell/freetype_font.h"
 #include "game/shell/outline_glyph.h"
 
+#include "util/freetype_glyph.h"
 #include "util/test_fonts.h"
 
 #include <ft2build.h>
@@ -104,6 +105,30 @@ TEST_F(OutlineFont, SpaceHasNoBitmapButAnAdvance) {
 TEST_F(OutlineFont, CodesAboveAByteUseTheLowByte) {
     freetype_font f(std::make_shared<freetype_font_data>(bytes), 16);
     EXPECT_EQ(&f.use_glyph(0x1F6), &f.use_glyph(0xF6));
+}
+
+// A smaller em grows Vera's outlines: its W is about 1.1 ems wide, so with 2048 / 256 units
+// per em it is about 9 ems wide, past the limit; with 2048 / 512 about 4.6, within it.
+TEST_F(OutlineFont, GlyphsLargerThanTheLimitAreRefused) {
+    const struct {
+        int units_per_em;
+        bool renders;
+    } cases[] = {{2048, true}, {512, true}, {256, false}, {16, false}};
+    for (const auto& c : cases) {
+        const auto data = std::make_shared<freetype_font_data>(corvane::test::with_units_per_em(bytes, c.units_per_em));
+        for (const int size : {10, 16}) {
+            SCOPED_TRACE(std::to_string(c.units_per_em) + " units per em at " + std::to_string(size));
+            freetype_font f(data, size);
+            try {
+                const glyph& g = f.use_glyph('W');
+                EXPECT_TRUE(c.renders);
+                EXPECT_LE(g.image.get_dimensions().x, int(max_glyph_ems) * size + 1);
+            } catch (const std::runtime_error& e) {
+                EXPECT_FALSE(c.renders);
+                EXPECT_STREQ(e.what(), "Unable to load glyph");
+            }
+        }
+    }
 }
 
 TEST(OutlineFontData, NotAFontIsRefused) {
