@@ -7,9 +7,9 @@
 #include <boost/function.hpp>
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 
+#include <deque>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 namespace corvane {
 
@@ -64,7 +64,8 @@ private:
     std::unordered_map<std::string, gc_ptr<serializable>> static_objects;
     boost::intrusive_ptr<serialization_detail::decoder> dec;
     boost::container::vector<gc_ptr<serializable>> loaded_objects;
-    std::vector<boost::function<void()>> deferred_actions;
+    // An action may defer more while it runs: a deque leaves the running one in place.
+    std::deque<boost::function<void()>> deferred_actions;
     // The number of the inline object being built, -1 outside one.
     int registering = -1;
     int depth = 0;

@@ -185,6 +185,20 @@ TEST_F(deserializer_test, finish_runs_every_setup_then_the_deferred_actions) {
     EXPECT_EQ(finished_before_action, 1);
 }
 
+// The first action is small enough to be held inside its function object, so it would move
+// with a store that grows while it runs.
+TEST_F(deserializer_test, a_deferred_action_may_defer_more_that_run_after_it) {
+    deserializer in(text_with(""), "id");
+    std::vector<int> order;
+    in.defer([&in, &order] {
+        for (int i = 1; i <= 8; ++i)
+            in.defer([&order, i] { order.push_back(i); });
+        order.push_back(0);
+    });
+    in.finish();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 class round_trip_test : public services_test, public ::testing::WithParamInterface<serialization_format> {};
 
 TEST_P(round_trip_test, cycles_messages_and_colour_transforms_read_back) {
