@@ -4,11 +4,22 @@
 #include "game/actors/particle_types.h"
 #include "tile_cache_media.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 using namespace corvane;
+
+namespace {
+
+// The fade stages follow each other within the lifetime (none for a negative one).
+bool fades_within_lifetime(const tessera::particle_type& type) {
+    return 0 <= type.fade_start && type.fade_start <= type.fade_half && type.fade_half <= type.fade_quarter &&
+           type.fade_quarter <= std::max(type.frames, 0);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     start_media_for_tile_caches();
@@ -18,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const tessera::particle_types table(std::string(reinterpret_cast<const char*>(data), size));
     for (const auto& [name, type] : table.types) {
-        if (&table.get(name) != &type || type.fade_start > type.frames)
+        if (&table.get(name) != &type || !fades_within_lifetime(type))
             __builtin_trap();
         tessera::appearance_width(type.appearance);
     }

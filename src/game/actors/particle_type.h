@@ -21,7 +21,8 @@ struct particle_type {
     // A blocked move scales the velocities by bounce / 8, the blocked one reversed.
     int bounce = 0;
     int z = 20;
-    // The ages from which it draws at 64, 128 and 192 of 255.
+    // The ages from which it draws at 64, 128 and 192 of 255, each within 0..frames (0 for
+    // a negative lifetime).
     int fade_quarter = 0;
     int fade_half = 0;
     int fade_start = 0;

@@ -4,6 +4,8 @@
 #include "game/shell/data_files.h"
 #include "game/shell/singleton_helper.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace corvane::tessera {
@@ -12,10 +14,16 @@ namespace {
 const char* const particles_file = "particles.txt";
 }
 
+// Every stage starts within the lifetime: a negative fade never shows, a fade longer than
+// the lifetime shows from the start.
 void particle_type::compute_fade() {
-    fade_quarter = frames - fade_frames / 3;
-    fade_half = frames - (2 * fade_frames) / 3;
-    fade_start = frames - fade_frames;
+    const std::int64_t last = std::max(frames, 0);
+    const auto steps_before_end = [this, last](std::int64_t steps) {
+        return int(std::clamp(std::int64_t(frames) - steps, std::int64_t(0), last));
+    };
+    fade_quarter = steps_before_end(std::int64_t(fade_frames) / 3);
+    fade_half = steps_before_end(2 * std::int64_t(fade_frames) / 3);
+    fade_start = steps_before_end(fade_frames);
 }
 
 particle_types::particle_types() : particle_types(data_files.read(particles_file)) {}

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <stdexcept>
+#include <string>
 
 namespace corvane::test {
 namespace {
@@ -50,6 +51,29 @@ TEST(ParticleTypes, ReadEveryPropertyAndTheFadeAges) {
     EXPECT_EQ(plain.z, 20);
     EXPECT_EQ(plain.fade_quarter, 7);
     EXPECT_EQ(plain.fade_start, 7);
+}
+
+TEST(ParticleTypes, FadeAgesStayWithinTheLifetime) {
+    const struct {
+        int frames, fade_frames, quarter, half, start;
+    } cases[] = {
+        {30, 9, 27, 24, 21},
+        {30, 0, 30, 30, 30},
+        {30, -9, 30, 30, 30},
+        {9, 30, 0, 0, 0},
+        {-5, 3, 0, 0, 0},
+        {-5, -30, 0, 0, 0},
+        {INT_MAX, INT_MIN, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, INT_MAX, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const particle_types table("particle p:\n    frames " + std::to_string(c.frames) + "\n    fade_frames " +
+                                   std::to_string(c.fade_frames) + "\n");
+        const auto& p = table.get("p");
+        EXPECT_EQ(p.fade_quarter, c.quarter) << c.frames << " " << c.fade_frames;
+        EXPECT_EQ(p.fade_half, c.half) << c.frames << " " << c.fade_frames;
+        EXPECT_EQ(p.fade_start, c.start) << c.frames << " " << c.fade_frames;
+    }
 }
 
 TEST(ParticleTypes, FaultsAreLoggedAndReadingGoesOn) {
