@@ -11,6 +11,10 @@
 #include <iostream>
 #include <string>
 
+// opusfile is built without frame pointers: only a full unwind at every allocation shows
+// the library's own function that the leak suppressions of the fuzz runs name.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Every refused file logs its opusfile error; keep them out of the fuzzer's output.
     std::cerr.rdbuf(nullptr);
