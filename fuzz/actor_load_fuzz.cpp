@@ -1,7 +1,8 @@
 // Reads one object from a save stream with a sound header (the first input byte picks the
 // format version) and arbitrary bytes after it, with every actor kind registered. Only
-// deserializer::error, and the standard runtime error of a missile, particle or item name
-// the game does not know, may leave the load. A loaded room object then plays and draws a
+// the errors the game's save loader expects of a record may leave the load (the stream's
+// own, and the runtime error of a missile, particle or item name the game does not know);
+// any other is a finding. A loaded room object then plays and draws a
 // few steps in a fixed room and writes itself back, which must succeed.
 // Run with FUZZ_WRITE_SEEDS=<folder> to write a seed corpus of saved actors, a record of
 // every saved actor class and of every monster kind of the game, and stop.
@@ -23,7 +24,6 @@
 #include "game/script/deserializer.h"
 #include "game/script/save_stream_format.h"
 #include "game/script/serializer.h"
-#include "game/shell/data_files.h"
 #include "game/world/actor_services.h"
 #include "game/world/game.h"
 #include "game/world/level.h"
@@ -33,7 +33,8 @@
 #include "support/actor_doubles.h"
 
 #include "game_media_setup.h"
-#include "res_archive_writer.h"
+#include "packed_game_content.h"
+#include "save_load_errors.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -44,7 +45,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -192,22 +193,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Creatures measure their tiles to draw them mirrored: the tile cache needs the media
     // library.
     corvane::fuzz::start_game_media("actor_load_fuzz", false);
-    // The item and missile tables the heroine's rules and spells name, as the sources hold
-    // them, and the fonts, packed into a resource archive as the game's data is: there a
-    // name read from a record is only ever missing, never refused as leaving a folder.
-    std::vector<corvane::tools::res_member> members = corvane::tools::read_folder(CORVANE_CONTENT_DIR, false);
-    for (corvane::tools::res_member& font : corvane::tools::read_folder(corvane::fuzz::font_folder, false)) {
-        font.name = "fonts/" + font.name;
-        members.push_back(std::move(font));
-    }
-    static const std::string packed =
-        (boost::filesystem::temp_directory_path() / boost::filesystem::unique_path("actor_load_fuzz-%%%%%%%%.res")).string();
-    std::ofstream(packed, std::ios::binary | std::ios::trunc) << corvane::tools::write_res_archive(members, {}).bytes;
-    data_files.add_res_archive(packed);
-    std::atexit([] {
-        boost::system::error_code ignored;
-        boost::filesystem::remove(packed, ignored);
-    });
+    // The item and missile tables the heroine's rules and spells name, and the fonts.
+    corvane::fuzz::serve_packed_game_content("actor_load_fuzz");
     // Drawing is recorded, not rendered: the target has no display and tests the actors.
     static const corvane::test::recording_world recording;
     // The seeds are made with the game's tables, which monsters and items name.
@@ -229,9 +216,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         deserializer d(in, stream_id);
         loaded = d.read_object_ptr();
-    } catch (const deserializer::error&) {
-        return 0;
-    } catch (const std::runtime_error&) {
+    } catch (const std::exception& e) {
+        if (!corvane::fuzz::is_expected_load_error(e))
+            throw;
         return 0;
     }
     if (const ptr<entity> e = ptr_cast<entity>(loaded))

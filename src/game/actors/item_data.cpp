@@ -106,7 +106,7 @@ void item_data::read_event(item_info& item, token_scanner& line, const Compiler&
 int item_data::index_of(const std::string& name) const {
     const auto found = names.find(name);
     if (found == names.end())
-        throw std::runtime_error("Illegal item name: '" + name + "'");
+        throw std::runtime_error(illegal_item_name_text(name));
     return found->second;
 }
 
@@ -118,6 +118,8 @@ TileSequenceId get_item_seq(const std::string& name) {
     const std::shared_ptr<item_data> data = get_item_data();
     return data->at(data->index_of(name)).appearance;
 }
+
+std::string illegal_item_name_text(const std::string& name) { return "Illegal item name: '" + name + "'"; }
 
 int item_name_to_num(const std::string& name) { return get_item_data()->index_of(name); }
 

@@ -20,7 +20,7 @@ public:
     // Reads the text of an item file, compiling scripts with the compiler given.
     item_data(const std::string& text, const Compiler& compiler);
 
-    // An unknown name throws std::runtime_error "Illegal item name: '<name>'".
+    // An unknown name throws std::runtime_error with illegal_item_name_text(name).
     int index_of(const std::string& name) const;
     // The item of a number; another number throws std::out_of_range.
     const item_info& at(int item) const { return items.at(std::size_t(item)); }
@@ -38,5 +38,7 @@ private:
 std::shared_ptr<item_data> get_item_data();
 const item_info& get_item_info(int item);
 TileSequenceId get_item_seq(const std::string& name);
+// "Illegal item name: '<name>'".
+std::string illegal_item_name_text(const std::string& name);
 
 } // namespace corvane::tessera

@@ -99,12 +99,14 @@ void missile_data::complete_size(missile_info& info) {
 int missile_data::index_of(const std::string& name) const {
     const auto found = names.find(name);
     if (found == names.end())
-        throw std::runtime_error("Illegal missile name: '" + name + "'");
+        throw std::runtime_error(illegal_missile_name_text(name));
     return found->second;
 }
 
 std::shared_ptr<missile_data> get_missile_data() { return singleton_helper<missile_data>::get(); }
 
 int missile_name_to_num(const std::string& name) { return get_missile_data()->index_of(name); }
+
+std::string illegal_missile_name_text(const std::string& name) { return "Illegal missile name: '" + name + "'"; }
 
 } // namespace corvane::tessera

@@ -20,7 +20,7 @@ public:
     // Reads the text of a missile file.
     explicit missile_data(const std::string& text);
 
-    // An unknown name throws std::runtime_error "Illegal missile name: '<name>'".
+    // An unknown name throws std::runtime_error with illegal_missile_name_text(name).
     int index_of(const std::string& name) const;
 
     std::vector<missile_info> types;
@@ -36,5 +36,7 @@ private:
 // The game's table, built on first use.
 std::shared_ptr<missile_data> get_missile_data();
 int missile_name_to_num(const std::string& name);
+// "Illegal missile name: '<name>'".
+std::string illegal_missile_name_text(const std::string& name);
 
 } // namespace corvane::tessera

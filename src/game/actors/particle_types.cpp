@@ -63,12 +63,14 @@ void particle_types::read_property(particle_type& type, const std::string& key, 
 const particle_type& particle_types::get(const std::string& name) const {
     const auto found = types.find(name);
     if (found == types.end())
-        throw std::runtime_error("Illegal particle type: '" + name + "'");
+        throw std::runtime_error(illegal_particle_type_text(name));
     return found->second;
 }
 
 const particle_type& get_particle_type(const std::string& name) {
     return singleton_helper<particle_types>::get()->get(name);
 }
+
+std::string illegal_particle_type_text(const std::string& name) { return "Illegal particle type: '" + name + "'"; }
 
 } // namespace corvane::tessera

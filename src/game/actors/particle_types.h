@@ -16,7 +16,7 @@ public:
     // Reads the text of a particle file.
     explicit particle_types(const std::string& text);
 
-    // An unknown name throws std::runtime_error "Illegal particle type: '<name>'".
+    // An unknown name throws std::runtime_error with illegal_particle_type_text(name).
     const particle_type& get(const std::string& name) const;
 
     std::map<std::string, particle_type> types;
@@ -28,5 +28,7 @@ private:
 
 // The game's table, built on first use.
 const particle_type& get_particle_type(const std::string& name);
+// "Illegal particle type: '<name>'".
+std::string illegal_particle_type_text(const std::string& name);
 
 } // namespace corvane::tessera

@@ -1,5 +1,6 @@
 #include "game/actors/item_windows.h"
 
+#include "game/actors/item_data.h"
 #include "game/actors/item_shelf.h"
 #include "game/world/tile_sequence_id.h"
 
@@ -40,7 +41,7 @@ public:
         for (std::size_t i = 0; i < table.size(); ++i)
             if (table[i].name == name)
                 return int(i);
-        throw std::runtime_error("Illegal item name: '" + name + "'");
+        throw std::runtime_error(illegal_item_name_text(name));
     }
     int count(int i) const override { return counts[std::size_t(i)]; }
     bool equipped(int i) const override { return worn[std::size_t(i)]; }
