@@ -1,11 +1,15 @@
 // Reads a speech bubble's save record from a valid save-stream header and arbitrary bytes,
-// then updates and draws it. A damaged record must end in deserializer::error, never in a
-// crash, a sanitizer report or an allocation the bytes do not back; a loaded one must
-// update and draw.
+// with the game's tables, then updates and draws it. A damaged record must end in an error
+// the game's save loader expects of a record (the stream's own, or an unknown missile,
+// particle or item name of an entity it names), never in another error, a crash, a
+// sanitizer report or an allocation the bytes do not back; a loaded one must update and
+// draw.
 //
 // With FUZZ_WRITE_SEEDS set to a folder, writes bubbles of our own there instead.
 #include "brightloom/bitmap.h"
 #include "game_media_setup.h"
+#include "packed_game_content.h"
+#include "save_load_errors.h"
 #include "game/script/deserializer.h"
 #include "game/script/serializer.h"
 #include "game/shell/display.h"
@@ -18,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <string>
 
@@ -53,7 +58,9 @@ void write_seeds(const char* folder) {
 }
 
 void set_up() {
-    fuzz::start_game_media("corvane_bubble_fuzz");
+    fuzz::start_game_media("corvane_bubble_fuzz", false);
+    // The tables that entities a bubble names read, and the fonts.
+    fuzz::serve_packed_game_content("speech_bubble_fuzz");
     if (const char* folder = std::getenv("FUZZ_WRITE_SEEDS")) {
         write_seeds(folder);
         std::exit(0);
@@ -81,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bubble->update();
             bubble->draw(v);
         }
-    } catch (const tessera::deserializer::error&) {
+    } catch (const std::exception& e) {
+        if (!fuzz::is_expected_load_error(e))
+            throw;
     }
     tessera::game::speech_bubbles.clear();
     tessera::display::detach();
