@@ -16,13 +16,11 @@
 
 namespace corvane::fuzz {
 
-// Whether text is what message makes of some name.
+// Whether text is what message makes of some name. A name read from a record may hold a
+// zero byte, where what() ends: only the text before the name is certain.
 inline bool is_text_of(const std::string& text, std::string (*message)(const std::string&)) {
-    const std::string marked = message("\x01");
-    const std::size_t name_at = marked.find('\x01');
-    const std::string head = marked.substr(0, name_at);
-    const std::string tail = marked.substr(name_at + 1);
-    return text.size() >= head.size() + tail.size() && text.starts_with(head) && text.ends_with(tail);
+    const std::string marked = message(std::string(1, '\0'));
+    return text.starts_with(marked.substr(0, marked.find('\0')));
 }
 
 inline bool is_expected_load_error(const std::exception& e) {
