@@ -252,9 +252,12 @@ void Level::draw(const game::view& v) const {
 void Level::draw_door(int i, const game::view& v) const {
     const door_record& d = doors[std::size_t(i)];
     const TileSequenceId door_tile("doors", d.pic, 0);
+    const Tile* found = nullptr;
     try {
-        door_tile.get();
+        found = door_tile.get();
     } catch (const std::out_of_range&) {
+    }
+    if (!found) {
         unshown_doors.set(std::size_t(i));
         return;
     }

@@ -148,20 +148,20 @@ void TileMap::draw_cell(const cell& c, long long x, long long y, int frame, int 
     for (int i = first; i < last && i < 4; ++i) {
         if (c.layers[i] == 0)
             continue;
-        const std::shared_ptr<Tile> tile = find_tile(c.layers[i] - 1);
-        if (!tile)
-            continue;
-        tile->draw_subpixel(int(x), int(y), frame, style, 255);
+        const Tile* tile = tile_set->find_tile(c.layers[i] - 1);
+        if (tile)
+            tile->draw_subpixel(int(x), int(y), frame, style, 255);
+        else
+            report_absent_tile(c.layers[i] - 1);
     }
 }
 
-std::shared_ptr<Tile> TileMap::find_tile(int n) const {
-    if (!tile_set->holds(n) && !unknown_tiles.insert(n).second)
-        return nullptr;
+void TileMap::report_absent_tile(int n) const {
+    if (!absent_tiles.insert(n).second)
+        return;
     try {
-        return tile_set->get_tile(n);
+        (void)tile_set->get_tile(n); // logs why the set lacks it, and raises past its slots
     } catch (const std::out_of_range&) {
-        return nullptr;
     }
 }
 

@@ -9,7 +9,6 @@
 
 namespace corvane::tessera {
 
-class Tile;
 class TileSet;
 
 // A grid of cells read from "maps/<name>.tessera_map": four tile layers of one tile set
@@ -62,10 +61,11 @@ private:
     // A set with a tile size and at least one cell: without them the map is 0 x 0.
     bool measurable() const;
     void draw_cell(const cell& c, long long x, long long y, int frame, int pass, unsigned int style) const;
-    std::shared_ptr<Tile> find_tile(int n) const;
+    void report_absent_tile(int n) const;
 
-    // Tile numbers past the set: reported on their first draw, then drawn as nothing.
-    mutable std::set<int> unknown_tiles;
+    // Tile numbers the set lacks, past its slots or in an empty one: reported on their
+    // first draw, then drawn as nothing.
+    mutable std::set<int> absent_tiles;
 };
 
 } // namespace corvane::tessera

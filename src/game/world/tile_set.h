@@ -32,6 +32,8 @@ public:
     std::shared_ptr<Tile> get_tile(int n) const;
     // Whether n is a slot of the set, empty or not.
     bool holds(int n) const { return n >= 0 && std::size_t(n) < tiles.size(); }
+    // Tile n; null, with nothing logged, past the slots or for an empty slot.
+    const Tile* find_tile(int n) const { return holds(n) ? tiles[std::size_t(n)].get() : nullptr; }
 
     // The core draw: image numbers from 1, positions and source in 1/256 pixels.
     void draw_subpixel_image_section(int x, int y, int image, unsigned int flags, int sx, int sy, int sw, int sh,

@@ -244,6 +244,56 @@ TEST_F(Rooms, WithoutTheDoorsSetADoorIsReportedOnceAndDrawsNothing) {
     EXPECT_TRUE(screen.changed().empty());
 }
 
+TEST_F(Rooms, ATileTheSetLacksIsReportedOncePerMapOrDoorAndNumberAndDrawsNothing) {
+    // Sets "gappy" and "doors": red tile 0, white tile 2, slot 1 empty, nothing past 2.
+    tools::tile_set_data gappy = corvane::test::solid_set(32, {0x00FF0000, 0x0000FF00, 0x00FFFFFF});
+    gappy.tiles.erase(gappy.tiles.begin() + 1);
+    folder.put("data/tilesets/gappy.tessera_tileset", tools::encode_tile_set(gappy, 1));
+    folder.put("data/tilesets/doors.tessera_tileset", tools::encode_tile_set(gappy, 1));
+    constexpr unsigned int red = 0xFF0000;
+    constexpr unsigned int none = corvane::test::game_screen::background;
+    const std::string missing = "Attempted to access missing tile: ";
+    const std::string past = "Attempted to access out-of-bounds tile: ";
+    // A 2 x 1 map repeated over the screen, 150 copies of each cell; entry 0 and its door
+    // are on the right cell.
+    const struct {
+        const char* what;
+        std::array<std::uint16_t, 2> cells; // tile number + 1, left and right
+        int door_pic;                       // -1: no door
+        std::vector<std::string> logged;
+        std::array<unsigned int, 2> colours; // of the left and right cell after the draws
+    } cases[] = {
+        {"an empty slot in the map", {1, 2}, -1, {missing + "gappy:1"}, {red, none}},
+        {"two bad numbers in the map", {2, 9}, -1, {missing + "gappy:1", past + "gappy:8"}, {none, none}},
+        {"a door on an empty slot", {1, 1}, 1, {missing + "doors:1"}, {red, red}},
+        {"a door past the set", {1, 1}, 7, {past + "doors:7"}, {red, red}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const std::string name = "strip" + std::to_string(i);
+        tools::tile_map_data strip;
+        strip.tile_set = "gappy";
+        strip.width = 2;
+        strip.height = 1;
+        strip.cells.assign(2, tools::map_cell{});
+        strip.cells[0].layers[0] = c.cells[0];
+        strip.cells[1].layers[0] = c.cells[1];
+        strip.cells[1].code = 0x10;
+        folder.put("data/maps/" + name + ".tessera_map", tools::encode_tile_map(strip));
+        const std::string door = "    door 0 gate 0 pic " + std::to_string(c.door_pic) + "\n";
+        put_area(name, "room hall:\n    layer " + name + " primary\n" + (c.door_pic < 0 ? "" : door));
+        const auto hall = get_level(name + "/hall");
+        ASSERT_TRUE(hall) << c.what;
+        corvane::test::game_screen screen;
+        const log_capture log;
+        for (int frame = 0; frame < 10; ++frame)
+            hall->draw(game::view{0, 0, frame, 0});
+        EXPECT_EQ(log.texts(log_level::error), c.logged) << c.what;
+        EXPECT_EQ(screen.at(16, 16), c.colours[0]) << c.what;
+        EXPECT_EQ(screen.at(48, 16), c.colours[1]) << c.what;
+    }
+}
+
 std::vector<std::string> door_sounds;
 
 void note_sound(const Sound& sound, int left, int right) {
