@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,7 @@ struct game_access {
     static void set_frame(int f) { game::frame = f; }
     static std::pair<std::string, int> queued() { return {game::queued_level, game::queued_entry}; }
     static const std::string& level_name() { return game::level_name; }
+    static const std::map<std::string, int>& variables() { return game::variables; }
     static const std::string& overlay_text() { return game::overlay_text; }
     static const std::string& area_name() { return game::area_name; }
     static bool snapshot_requested() { return game::snapshot_requested; }

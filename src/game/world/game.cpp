@@ -188,6 +188,11 @@ int& game::var(const std::string& name) {
     return variables[name];
 }
 
+int game::var_value(const std::string& name) {
+    const auto found = variables.find(name);
+    return found == variables.end() ? 0 : found->second;
+}
+
 bool game::get_level_flag(int i) {
     return level_flags[level_name].count(i) != 0;
 }

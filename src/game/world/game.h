@@ -105,6 +105,8 @@ public:
     static std::vector<ptr<entity>> get_collidable_objects_in(int x0, int y0, int x1, int y1);
 
     static int& var(const std::string& name);
+    // The game variable's value, 0 when missing; unlike var, it creates none.
+    static int var_value(const std::string& name);
     static bool get_level_flag(int i);
     static void set_level_flag(int i, bool on);
     // An empty name means the current room.

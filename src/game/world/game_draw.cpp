@@ -90,8 +90,7 @@ void game::draw_status_bar(int x, int y, int kind, bool right_aligned, int lengt
 void game::draw(const view& v) {
     num_bosses = 0;
     {
-        const auto phase = variables.find("player_phase");
-        const tile_style_modifier style(phase != variables.end() && phase->second != 0 ? player_phase_style : 0);
+        const tile_style_modifier style(var_value("player_phase") != 0 ? player_phase_style : 0);
         try {
             if (level)
                 level->draw(v);
@@ -101,7 +100,7 @@ void game::draw(const view& v) {
         }
     }
     mini_maps.draw();
-    const int h = var("difficulty") == 0 ? 1 : 0;
+    const int h = var_value("difficulty") == 0 ? 1 : 0;
     draw_status_bar(16, 16, 0, false, mhp >> h, hp >> h);
     draw_status_bar(16, 32, 1, false, mmp >> h, mp >> h);
     draw_equipped_spell(frame);

@@ -82,11 +82,6 @@ void do_nothing() {}
 } // namespace
 
 struct game_step {
-    static int variable(const std::string& name) {
-        const auto found = game::variables.find(name);
-        return found == game::variables.end() ? 0 : found->second;
-    }
-
     static void count_down_timers() {
         if (game::overlay_timer != 0 && --game::overlay_timer == 0) {
             game::overlay_text.clear();
@@ -142,7 +137,7 @@ struct game_step {
     // queries come from the index while the walk runs.
     static void update_entities() {
         const collision_index::step indexed;
-        if (variable("player_phase") != 0) {
+        if (game::var_value("player_phase") != 0) {
             if (game::player)
                 game::player->update();
             return;
@@ -305,8 +300,8 @@ struct game_step {
 };
 
 std::string game_session::in_game_menu_title() {
-    return (boost::format("Chapter %s - %s") % roman_chapter(game_step::variable("chapter")) %
-            difficulty_name(game_step::variable("difficulty")))
+    return (boost::format("Chapter %s - %s") % roman_chapter(game::var_value("chapter")) %
+            difficulty_name(game::var_value("difficulty")))
         .str();
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace corvane::tessera::test {
 namespace {
@@ -393,6 +394,14 @@ TEST_F(GameDraw, AMissingDifficultyDrawsTheBarsAtEasysHalfLength) {
         for (const int row : {16 + 7, 32 + 7})
             EXPECT_EQ(screen.at(96, row) == screen.at(300, row), c.half) << c.what << " " << row;
     }
+}
+
+TEST_F(GameDraw, AFrameDrawnWithoutADifficultyAddsNoGameVariable) {
+    game_access::reset();
+    game::hp = game::mhp = game::mp = game::mmp = 100;
+    game::var("chapter") = 3;
+    game::draw(game::get_view(0));
+    EXPECT_EQ(game_access::variables(), (std::map<std::string, int>{{"chapter", 3}}));
 }
 
 TEST_F(GameDraw, OverlaysOfLiveObjectsAreDrawnWithoutASpell) {
