@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/shell/data_files.h"
+#include "game/world/game_area.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,15 @@ inline std::vector<std::string> text_file_names(const std::string& folder) {
         if (file.size() > folder.size() + ending.size() && file.ends_with(ending))
             names.push_back(file.substr(folder.size(), file.size() - folder.size() - ending.size()));
     return names;
+}
+
+// Every room of every area in the pack, by its full name.
+inline std::set<std::string> room_names() {
+    std::set<std::string> rooms;
+    for (const std::string& area : text_file_names("areas/"))
+        for (const auto& room : tessera::get_area(area)->rooms)
+            rooms.insert(area + "/" + room.first);
+    return rooms;
 }
 
 } // namespace corvane::test

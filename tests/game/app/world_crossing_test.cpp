@@ -332,15 +332,6 @@ std::vector<passage> passages_of(const Level& room) {
     return out;
 }
 
-// Every room of every area in the pack, by its full name.
-std::set<std::string> all_rooms() {
-    std::set<std::string> rooms;
-    for (const std::string& area : corvane::test::text_file_names("areas/"))
-        for (const auto& room : get_area(area)->rooms)
-            rooms.insert(area + "/" + room.first);
-    return rooms;
-}
-
 std::vector<std::string> cutscene_names() {
     return corvane::test::text_file_names("cutscenes/");
 }
@@ -457,7 +448,7 @@ TEST_F(WorldCrossing, FromTheFirstRoomEveryPlaceLeadsOnAndARouteReachesTheEnd) {
     ASSERT_FALSE(start.room.empty()) << "game.txt queues no room";
     // The items that open a door somewhere, and the rooms that place them.
     std::set<int> key_items;
-    for (const std::string& room : all_rooms())
+    for (const std::string& room : corvane::test::room_names())
         for (const door_record& door : get_level(room)->doors)
             if (!door.key.empty())
                 key_items.insert(item_name_to_num(door.key));
@@ -490,7 +481,7 @@ TEST_F(WorldCrossing, FromTheFirstRoomEveryPlaceLeadsOnAndARouteReachesTheEnd) {
     for (const place& p : walk.reached)
         rooms_reached.insert(p.room);
     const std::set<std::string> shown = rooms_shown_by_cutscenes();
-    for (const std::string& room : all_rooms())
+    for (const std::string& room : corvane::test::room_names())
         EXPECT_TRUE(rooms_reached.count(room) || shown.count(room)) << room << " is neither reached nor shown";
     expect_clean(log);
 }

@@ -12,10 +12,12 @@
 #include "game/world/level.h"
 #include "game/world/mini_map_pictures.h"
 #include "game/world/tile_cache.h"
+#include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
 
 #include "support/dummy_video.h"
 #include "support/log_capture.h"
+#include "support/pack_listing.h"
 #include "support/world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,31 @@ TEST_F(ContentRooms, DoorsMiniMapSoundsAndTheEndText) {
         EXPECT_EQ(bytes.substr(0, 4), "OggS") << sound;
     }
     EXPECT_FALSE(data_files.read("completed.txt").empty());
+}
+
+TEST_F(ContentRooms, EveryDoorPictureStandsOnSolidCells) {
+    constexpr int top_side = 1; // the bounds bit of a cell's top side, which stops a move down
+    const std::shared_ptr<TileSet> pictures = get_tile_set("doors");
+    for (const std::string& name : corvane::test::room_names()) {
+        const auto room = get_level(name);
+        ASSERT_TRUE(room && room->map) << name;
+        const int cell_width = room->tile_width();
+        const int cell_height = room->tile_height();
+        for (int i = 0; i < 16; ++i) {
+            const door_record& door = room->doors[std::size_t(i)];
+            if (door.pic < 0)
+                continue;
+            const std::string where = name + " door " + std::to_string(i);
+            ASSERT_GE(door.spawn_x, 0) << where << " has no entry cell";
+            const int bottom = door.spawn_y * cell_height + pictures->tile_height;
+            EXPECT_EQ(bottom % cell_height, 0) << where << " ends inside a cell";
+            const int row = bottom / cell_height;
+            const int last_column = (door.spawn_x * cell_width + pictures->tile_width - 1) / cell_width;
+            for (int column = door.spawn_x; column <= last_column; ++column)
+                EXPECT_TRUE(room->map->get_bounds(column, row) & top_side)
+                    << where << " stands over cell (" << column << ", " << row << ")";
+        }
+    }
 }
 
 } // namespace
