@@ -46,6 +46,10 @@ void BaseInventoryMenu::draw_text(int x, int y, const std::string& text) const {
     text_font()->draw_string(x, y, text, white);
 }
 
+void BaseInventoryMenu::tell(const std::string& text) const {
+    text_box(text);
+}
+
 void BaseInventoryMenu::draw(int x, int y) const {
     const int below_grid = y + rows * cell;
     for (int i = 0; i < count; ++i) {

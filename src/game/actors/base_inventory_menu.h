@@ -52,6 +52,8 @@ protected:
     // "$" and the price, ending at the cell's right edge.
     void draw_price(int x, int y, int price) const;
     virtual void draw_text(int x, int y, const std::string& text) const;
+    // Why a choice did nothing, in a text box the player closes.
+    virtual void tell(const std::string& text) const;
     int gold_coin() const;
 
     item_shelf& inventory;

@@ -22,6 +22,7 @@ public:
     int item_number(const std::string& name) const override { return inventory.items().index_of(name); }
 
     int count(int item) const override { return inventory.entries[std::size_t(item)].count; }
+    int max_count() const override { return Inventory::max_count; }
     bool equipped(int item) const override { return inventory.entries[std::size_t(item)].equipped; }
     int second_ring() const override { return inventory.second_ring; }
     void add(int item, int n) override { inventory.add(item, n); }

@@ -24,6 +24,8 @@ public:
     virtual int item_number(const std::string& name) const = 0;
 
     virtual int count(int item) const = 0;
+    // The most pieces of one item held: adding past it drops the rest.
+    virtual int max_count() const = 0;
     virtual bool equipped(int item) const = 0;
     // The ring worn in the second ring place, -1 when none.
     virtual int second_ring() const = 0;

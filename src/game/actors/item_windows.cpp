@@ -1,13 +1,22 @@
 #include "game/actors/item_windows.h"
 
 #include "game/actors/item_shelf.h"
-#include "game/shell/window_interaction.h"
+
+#include <cstdint>
 
 namespace corvane::tessera {
 
 namespace {
 
 const char no_second_ring[] = "You already have one and there's no point in buying another.";
+const char no_room_for_item[] = "You can't carry any more of these.";
+const char no_room_for_gold[] = "You can't carry any more gold.";
+
+// The inventory drops whatever goes past its cap, so a trade is made only when all of it
+// fits.
+bool has_room(const item_shelf& inventory, int item, int n) {
+    return std::int64_t{inventory.count(item)} + n <= inventory.max_count();
+}
 
 std::vector<int> held_items(const item_shelf& inventory, bool sellable_only) {
     std::vector<int> held;
@@ -98,8 +107,14 @@ void SellMenu::draw_cell(int x, int y, int item) const {
 
 // The list stays as it is: an item sold out leaves an empty cell.
 bool SellMenu::choose(int item) {
+    const int gold = gold_coin();
+    const int price = inventory.value(item) / 2;
+    if (!has_room(inventory, gold, price)) {
+        tell(no_room_for_gold);
+        return false;
+    }
     inventory.add(item, -1);
-    inventory.add(gold_coin(), inventory.value(item) / 2);
+    inventory.add(gold, price);
     return false;
 }
 
@@ -124,7 +139,11 @@ bool BuyMenu::choose(int item) {
     if (price < 0 || inventory.count(gold) < price)
         return false;
     if (inventory.equip_pos(item) == item_shelf::ring && inventory.count(item) != 0) {
-        text_box(no_second_ring);
+        tell(no_second_ring);
+        return false;
+    }
+    if (!has_room(inventory, item, 1)) {
+        tell(no_room_for_item);
         return false;
     }
     inventory.add(gold, -price);

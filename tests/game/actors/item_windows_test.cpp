@@ -44,6 +44,7 @@ public:
         throw std::runtime_error(illegal_item_name_text(name));
     }
     int count(int i) const override { return counts[std::size_t(i)]; }
+    int max_count() const override { return cap; }
     bool equipped(int i) const override { return worn[std::size_t(i)]; }
     int second_ring() const override { return second; }
 
@@ -51,7 +52,7 @@ public:
         calls.push_back("add " + table[std::size_t(i)].name + " " + std::to_string(n));
         if (counts[std::size_t(i)] + n <= 0 && worn[std::size_t(i)])
             unequip(i);
-        counts[std::size_t(i)] = std::min(counts[std::size_t(i)] + n, 999);
+        counts[std::size_t(i)] = std::min(counts[std::size_t(i)] + n, cap);
     }
     bool use(int i) override {
         calls.push_back("use " + table[std::size_t(i)].name);
@@ -78,6 +79,8 @@ public:
             second = -1;
     }
 
+    static constexpr int cap = 999;
+
     std::vector<item> table;
     std::vector<int> counts;
     std::vector<bool> worn;
@@ -98,15 +101,17 @@ std::vector<fake_shelf::item> shop_table() {
     };
 }
 
-// Records the texts a window draws.
+// Records the texts a window draws and what it tells the player.
 template <typename Window> class recording : public Window {
 public:
     using Window::Window;
     void draw_text(int x, int y, const std::string& text) const override { texts.emplace_back(x, y, text); }
+    void tell(const std::string& text) const override { told.push_back(text); }
     bool drew(int x, int y, const std::string& text) const {
         return std::find(texts.begin(), texts.end(), std::make_tuple(x, y, text)) != texts.end();
     }
     mutable std::vector<std::tuple<int, int, std::string>> texts;
+    mutable std::vector<std::string> told;
 };
 
 class ItemWindows : public test::actor_fixture {
@@ -117,6 +122,13 @@ protected:
         const int result = w.update();
         step();
         return result;
+    }
+
+    // Chooses the listed item with the fire key; what the window told the player.
+    template <typename Window> std::vector<std::string> choose(recording<Window>& w, int item) {
+        w.selection = int(std::find(w.items.begin(), w.items.end(), item) - w.items.begin());
+        tap_update(w, SDLK_x);
+        return w.told;
     }
 };
 
@@ -289,6 +301,51 @@ TEST_F(ItemWindows, TheBuyWindowSellsForTheValue) {
     EXPECT_EQ(shelf.counts[6], 0);
 }
 
+// The inventory keeps at most 999 of an item and drops the rest: a trade that would lose
+// any of it there is refused with a word, and nothing changes hands.
+TEST_F(ItemWindows, ATradeThatTheCapWouldCutIsRefused) {
+    const std::string no_room = "You can't carry any more of these.";
+    const std::string no_room_for_gold = "You can't carry any more gold.";
+    constexpr int potion = 1;
+    const struct {
+        bool buying;
+        int coins;
+        int potions;
+        std::vector<std::string> told;
+        int coins_after;
+        int potions_after;
+    } cases[] = {
+        // A potion costs 10 coins: the 999th still fits, a 1000th does not.
+        {true, 500, 998, {}, 490, 999},
+        {true, 500, 999, {no_room}, 500, 999},
+        // It sells for 5: only while all five fit.
+        {false, 994, 1, {}, 999, 0},
+        {false, 995, 1, {no_room_for_gold}, 995, 1},
+        {false, 999, 3, {no_room_for_gold}, 999, 3},
+    };
+    for (const auto& c : cases) {
+        fake_shelf shelf(shop_table());
+        shelf.counts[0] = c.coins;
+        shelf.counts[potion] = c.potions;
+        std::vector<std::string> told;
+        if (c.buying) {
+            recording<BuyMenu> w(shelf, {potion});
+            told = choose(w, potion);
+        } else {
+            recording<SellMenu> w(shelf);
+            told = choose(w, potion);
+        }
+        const std::string trade = (c.buying ? "buying with " : "selling with ") + std::to_string(c.coins) +
+                                  " coins and " + std::to_string(c.potions) + " potions";
+        EXPECT_EQ(told, c.told) << trade;
+        EXPECT_EQ(shelf.counts[0], c.coins_after) << trade;
+        EXPECT_EQ(shelf.counts[potion], c.potions_after) << trade;
+        if (!c.told.empty()) {
+            EXPECT_TRUE(shelf.calls.empty()) << trade;
+        }
+    }
+}
+
 TEST_F(ItemWindows, TheCheatWindowGivesAnything) {
     fake_shelf shelf(shop_table());
     FreeItemCheatMenu w(shelf);
@@ -322,6 +379,29 @@ TEST_F(RunningItemWindows, AHeldRingIsNotSoldAgain) {
     buy_menu(shelf, {"RING_A"});
     EXPECT_TRUE(shelf.calls.empty());
     EXPECT_EQ(shelf.counts[0], 500);
+    EXPECT_GT(script.looks, 450);
+}
+
+TEST_F(RunningItemWindows, ATradeThatTheCapWouldCutWaitsOnItsBox) {
+    // The potion chosen, its window's only cell; the inventory key, which would close the
+    // window, closes the box instead; the menu key then closes the window.
+    script.keys = {{100, SDLK_x, true},      {120, SDLK_x, false},     {250, SDLK_SPACE, true},
+                   {270, SDLK_SPACE, false}, {450, SDLK_ESCAPE, true}, {470, SDLK_ESCAPE, false}};
+    fake_shelf full(shop_table());
+    full.counts = {500, 999, 0, 0, 0, 0, 0};
+    buy_menu(full, {"POTION"});
+    EXPECT_TRUE(full.calls.empty());
+    EXPECT_GT(script.looks, 450);
+
+    // Coins nobody sells: the potion is the sell window's only cell.
+    std::vector<fake_shelf::item> table = shop_table();
+    table[0].value = -1;
+    fake_shelf rich(table);
+    rich.counts = {999, 1, 0, 0, 0, 0, 0};
+    script.looks = 0;
+    EXPECT_TRUE(sell_menu(rich));
+    EXPECT_TRUE(rich.calls.empty());
+    EXPECT_EQ(rich.counts[0], 999);
     EXPECT_GT(script.looks, 450);
 }
 
