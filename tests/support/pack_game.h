@@ -30,11 +30,11 @@ public:
         tessera::get_user_dir() = user_folder;
     }
 
-    // A new game as the title menu starts it on "Normal" and "Chapter I", saved under the
-    // name; false when it did not get going.
-    static bool begin(const std::string& save_name) {
+    // A new game as the title menu starts it on "Normal" and the chapter at that place of
+    // its menu (0 "Chapter I"), saved under the name; false when it did not get going.
+    static bool begin(const std::string& save_name, int chapter = 0) {
         tessera::game_session::save_name() = save_name;
-        tessera::game_session::begin_new_game(1, 0,
+        tessera::game_session::begin_new_game(1, chapter,
                                               tessera::singleton_helper<tessera::game_script>::get()->script());
         return tessera::game::is_running();
     }

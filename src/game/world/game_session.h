@@ -25,7 +25,8 @@ struct game_session {
     static void abandon();
     // Clears what a new game starts without.
     static void reset_for_new_game();
-    // A new game of a difficulty (0-2) and chapter (0-6): the play state reset, the script
+    // A new game of a difficulty (0-2) and chapter (its place in the new-game menu, 0-6,
+    // which the script turns into the chapter's number): the play state reset, the script
     // run, health and mana filled, the room it queued entered and a snapshot taken. With
     // no room queued the game is over at once.
     static void begin_new_game(int difficulty, int chapter, const std::optional<Script>& script);

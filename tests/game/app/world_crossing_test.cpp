@@ -42,6 +42,7 @@
 #include "support/dummy_video.h"
 #include "support/key_events.h"
 #include "support/log_capture.h"
+#include "support/pack_game.h"
 #include "support/pack_listing.h"
 #include "support/user_folder.h"
 #include "support/world_fixture.h"
@@ -56,6 +57,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -204,12 +206,14 @@ protected:
         game::hp = game::mhp = 100;
         game::mp = game::mmp = 40;
         game::var("difficulty") = 1;
-        game::var("chapter") = 0;
+        game::var("chapter") = 1;
     }
 
-    // The place game.txt's new-game script queues.
+    // The place game.txt's new-game script queues for "Chapter I", the first place of the
+    // new-game menu.
     static place first_place() {
         fresh_game();
+        game::var("chapter") = 0;
         const game_script script;
         EXPECT_TRUE(script.script());
         if (script.script()) {
@@ -528,6 +532,53 @@ TEST_F(WorldCrossing, TheScreensOnTheWayReadOnlyWhatThePackHolds) {
     EXPECT_GT(keys.looks(), 0);
     EXPECT_TRUE(game::is_running());
     EXPECT_EQ(game::hp, 100);
+    expect_clean(log);
+}
+
+// A new game of each chapter the new-game menu offers, then the way on into the next
+// chapter's first room: the in-game menu's title names the chapter the heroine is in, her
+// rooms unlock that chapter's cutscenes in the title's chapter menu (which offers chapter n
+// from "max_chapter" n on) and no later ones, and the way on plays the scenes that close
+// the chapter. The story's last room unlocks the conclusion.
+TEST_F(WorldCrossing, ANewGameOfEachChapterIsInThatChapterAndUnlocksItsScenes) {
+    const log_capture log;
+    const struct {
+        const char* title;
+        place next;
+        std::set<std::string> closing;
+    } chapters[] = {
+        {"Chapter I - Normal", {"grove/den", 1}, {"chapter1b"}},
+        {"Chapter II - Normal", {"tunnels/cellar", 0}, {"chapter2"}},
+        {"Chapter III - Normal", {"tunnels/deep", 0}, {"chapter3"}},
+        {"Chapter IV - Normal", {"hill/slope", 0}, {"chapter4"}},
+        {"Chapter V - Normal", {"hill/ridge", 0}, {"chapter5"}},
+        {"Chapter VI - Normal", {"hill/summit", 0}, {"chapter6"}},
+        {"Chapter VII - Normal", {"hill/lantern", 0}, {"chapter7", "conclusion"}},
+    };
+    const int count = int(std::size(chapters));
+    for (int k = 0; k < count; ++k) {
+        const auto& chapter = chapters[k];
+        get_config_section("general").set("max_chapter", "");
+        keys.use({SDLK_x});
+        ASSERT_TRUE(corvane::test::pack_game::begin("walk", k)) << chapter.title;
+        EXPECT_EQ(game_session::in_game_menu_title(), chapter.title);
+        EXPECT_EQ(get_max_chapter(), k + 1) << chapter.title;
+
+        pack->read_names.clear();
+        game::enter_level(chapter.next.room, chapter.next.entry);
+        std::set<std::string> played;
+        for (const std::string& name : cutscene_names())
+            if (pack->read_names.count("cutscenes/" + name + ".txt"))
+                played.insert(name);
+        EXPECT_EQ(played, chapter.closing) << chapter.title;
+        if (k + 1 < count) {
+            EXPECT_EQ(game_session::in_game_menu_title(), chapters[k + 1].title);
+            EXPECT_EQ(get_max_chapter(), k + 2) << chapter.next;
+        }
+    }
+    EXPECT_FALSE(game::is_running());
+    EXPECT_EQ(get_max_chapter(), 8);
+    get_config_section("general").set("max_chapter", "");
     expect_clean(log);
 }
 

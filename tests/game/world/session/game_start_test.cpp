@@ -48,7 +48,7 @@ TEST_F(GameStart, ANewGameAsksItsQuestionsRunsTheScriptAndEntersTheFirstRoom) {
     game::start();
     ASSERT_TRUE(game::is_running());
     EXPECT_EQ(game::var("difficulty"), 1);
-    EXPECT_EQ(game::var("chapter"), 2);
+    EXPECT_EQ(game::var("chapter"), 3);
     EXPECT_EQ(game::hp, 100);
     EXPECT_EQ(game::mhp, 100);
     EXPECT_EQ(game::mp, 40);
@@ -64,7 +64,7 @@ TEST_F(GameStart, ANewGameAsksItsQuestionsRunsTheScriptAndEntersTheFirstRoom) {
     EXPECT_EQ(game::hp, 100);
 }
 
-TEST_F(GameStart, ChapterIStoresZeroAndChaptersNotReachedCannotBeChosen) {
+TEST_F(GameStart, ChapterIIsChapterOneAndChaptersNotReachedCannotBeChosen) {
     game_settings("general").set("max_chapter", "1");
     // Chapter II is greyed: choosing it does nothing, and the menu key cancels.
     new_game_with({SDLK_DOWN, SDLK_x, SDLK_ESCAPE});
@@ -76,7 +76,7 @@ TEST_F(GameStart, ChapterIStoresZeroAndChaptersNotReachedCannotBeChosen) {
     new_game_with({SDLK_x});
     game::start();
     ASSERT_TRUE(game::is_running());
-    EXPECT_EQ(game::var("chapter"), 0);
+    EXPECT_EQ(game::var("chapter"), 1);
 }
 
 TEST_F(GameStart, CancellingTheStartMenuOrTheNameChangesNothing) {
