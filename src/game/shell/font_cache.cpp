@@ -5,6 +5,7 @@
 #include "game/shell/large_font.h"
 #include "game/shell/sdl_system.h"
 #include "game/shell/small_font.h"
+#include "game/shell/static_cache.h"
 
 #include <boost/make_shared.hpp>
 #include <boost/throw_exception.hpp>
@@ -19,10 +20,7 @@ namespace {
 
 using font_key = std::pair<std::string, int>;
 
-std::map<font_key, boost::shared_ptr<font>>& cached_fonts() {
-    static std::map<font_key, boost::shared_ptr<font>> fonts;
-    return fonts;
-}
+using cached_fonts = static_cache<std::map<font_key, boost::shared_ptr<font>>, struct cached_fonts_tag>;
 
 // The bytes of each 8x8 font file, read at most once per run.
 const font8x8_data& raw_font8x8(const std::string& name) {
@@ -36,7 +34,7 @@ const font8x8_data& raw_font8x8(const std::string& name) {
 } // namespace
 
 boost::shared_ptr<font> get_font(const std::string& name, int size) {
-    auto& fonts = cached_fonts();
+    auto& fonts = cached_fonts::get();
     const font_key key(name, size);
     const auto found = fonts.find(key);
     if (found != fonts.end())
@@ -66,7 +64,7 @@ boost::shared_ptr<font> load_freetype_font(const std::string& name, int size) {
 }
 
 void clear_font_cache() {
-    cached_fonts().clear();
+    cached_fonts::clear();
 }
 
 } // namespace corvane::tessera

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -46,7 +47,9 @@ sdl_system::~sdl_system() {
 void sdl_system::on_exit(void (*callback)()) {
     if (!current)
         BOOST_THROW_EXCEPTION(error("Exit callbacks need a live sdl_system."));
-    current->exit_callbacks_.push_back(callback);
+    auto& callbacks = current->exit_callbacks_;
+    if (std::find(callbacks.begin(), callbacks.end(), callback) == callbacks.end())
+        callbacks.push_back(callback);
 }
 
 } // namespace corvane::tessera

@@ -15,8 +15,9 @@ public:
     sdl_system(const sdl_system&) = delete;
     sdl_system& operator=(const sdl_system&) = delete;
 
-    // Registers a callback with the current instance; without one it raises a
-    // corvane::error and the callback is not kept.
+    // Registers a callback with the current instance, which keeps each callback once, at
+    // its first registration's place: caches register whenever they fill anew. Without a
+    // current instance it raises a corvane::error and the callback is not kept.
     static void on_exit(void (*callback)());
 
 private:

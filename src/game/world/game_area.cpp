@@ -3,6 +3,7 @@
 #include "game/script/lexer.h"
 #include "game/shell/data_files.h"
 #include "game/shell/sdl_system.h"
+#include "game/shell/static_cache.h"
 #include "game/world/entry_reader.h"
 #include "game/world/generic_compiler.h"
 #include "game/world/level.h"
@@ -18,15 +19,8 @@ namespace corvane::tessera {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<game_area>>& area_cache() {
-    static std::map<std::string, std::shared_ptr<game_area>> cache;
-    return cache;
-}
-
-std::map<std::string, std::shared_ptr<Level>>& level_cache() {
-    static std::map<std::string, std::shared_ptr<Level>> cache;
-    return cache;
-}
+using area_cache = static_cache<std::map<std::string, std::shared_ptr<game_area>>, struct area_cache_tag>;
+using level_cache = static_cache<std::map<std::string, std::shared_ptr<Level>>, struct level_cache_tag>;
 
 // Areas being read right now: an import of one of them would never end.
 std::set<std::string>& areas_under_construction() {
@@ -41,7 +35,7 @@ const boost::container::vector<qstring>& map_code_parameters() {
 }
 
 bool holds_a_room() {
-    const auto& cache = level_cache();
+    const auto& cache = level_cache::get();
     return std::any_of(cache.begin(), cache.end(), [](const auto& entry) { return bool(entry.second); });
 }
 
@@ -123,7 +117,7 @@ void game_area::import(token_scanner& scanner) {
 }
 
 std::shared_ptr<game_area> get_area(const std::string& name) {
-    auto& cache = area_cache();
+    auto& cache = area_cache::get();
     if (const auto found = cache.find(name); found != cache.end())
         return found->second;
     auto area = std::make_shared<game_area>(name);
@@ -132,12 +126,12 @@ std::shared_ptr<game_area> get_area(const std::string& name) {
 }
 
 void unload_areas() {
-    level_cache().clear();
-    area_cache().clear();
+    level_cache::clear();
+    area_cache::clear();
 }
 
 std::shared_ptr<Level> get_level(const std::string& name) {
-    std::shared_ptr<Level>& slot = level_cache()[name];
+    std::shared_ptr<Level>& slot = level_cache::get()[name];
     if (slot)
         return slot;
     const std::size_t slash = name.find('/');

@@ -1,6 +1,7 @@
 #include "game/world/tile_cache.h"
 
 #include "game/shell/sdl_system.h"
+#include "game/shell/static_cache.h"
 #include "game/world/tile_map.h"
 #include "game/world/tile_set.h"
 #include "util/log.h"
@@ -11,20 +12,15 @@ namespace corvane::tessera {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<TileSet>>& tile_set_cache() {
-    static std::map<std::string, std::shared_ptr<TileSet>> cache;
-    return cache;
-}
-
-std::map<std::string, std::shared_ptr<TileMap>>& tile_map_cache() {
-    static std::map<std::string, std::shared_ptr<TileMap>> cache;
-    return cache;
-}
+using tile_set_cache =
+    static_cache<std::map<std::string, std::shared_ptr<TileSet>>, struct tile_set_cache_tag>;
+using tile_map_cache =
+    static_cache<std::map<std::string, std::shared_ptr<TileMap>>, struct tile_map_cache_tag>;
 
 } // namespace
 
 std::shared_ptr<TileSet> get_tile_set(const std::string& name) {
-    auto& cache = tile_set_cache();
+    auto& cache = tile_set_cache::get();
     const auto found = cache.find(name);
     if (found != cache.end())
         return found->second;
@@ -38,7 +34,7 @@ std::shared_ptr<TileSet> get_tile_set(const std::string& name) {
 }
 
 std::shared_ptr<TileMap> get_tile_map(const std::string& name) {
-    auto& cache = tile_map_cache();
+    auto& cache = tile_map_cache::get();
     const auto found = cache.find(name);
     if (found != cache.end())
         return found->second;
@@ -48,12 +44,12 @@ std::shared_ptr<TileMap> get_tile_map(const std::string& name) {
 }
 
 void unload_tile_sets() {
-    tile_map_cache().clear();
-    tile_set_cache().clear();
+    tile_map_cache::clear();
+    tile_set_cache::clear();
 }
 
 void flush_tile_sets(bool release) {
-    for (const auto& [name, set] : tile_set_cache())
+    for (const auto& [name, set] : tile_set_cache::get())
         set->flush(release);
 }
 

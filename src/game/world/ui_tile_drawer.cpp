@@ -1,6 +1,7 @@
 #include "game/world/ui_tile_drawer.h"
 
 #include "game/shell/sdl_system.h"
+#include "game/shell/static_cache.h"
 #include "game/shell/ui_tiles.h"
 #include "game/world/tile.h"
 #include "game/world/tile_sequence_id.h"
@@ -14,17 +15,15 @@ namespace {
 
 // The tiles found so far. Their tile sets go when the media library shuts down, so the
 // tiles are forgotten then too, and found anew in the sets loaded after a restart.
-std::map<std::pair<std::string, int>, TileSequenceId>& found_tiles() {
-    static std::map<std::pair<std::string, int>, TileSequenceId> tiles;
-    return tiles;
-}
+using found_tiles =
+    static_cache<std::map<std::pair<std::string, int>, TileSequenceId>, struct found_tiles_tag>;
 
 void forget_ui_tiles() {
-    found_tiles().clear();
+    found_tiles::clear();
 }
 
 void draw_ui_tile(const std::string& set, int tile, int x, int y, int frame) {
-    auto& tiles = found_tiles();
+    auto& tiles = found_tiles::get();
     auto found = tiles.find({set, tile});
     if (found == tiles.end()) {
         if (tiles.empty())

@@ -57,6 +57,24 @@ TEST_F(SdlSystem, AFailingCallbackIsLoggedAndTheRestStillRun) {
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
+// As the caches do, which register whenever they fill anew: each owner of the library runs
+// each callback once, at the place of its first registration.
+TEST_F(SdlSystem, EachOwnerRunsACallbackOnceHoweverOftenItWasRegistered) {
+    for (int owner = 0; owner < 2; ++owner) {
+        SCOPED_TRACE(owner);
+        const log_capture log;
+        {
+            const sdl_system sdl;
+            for (int refill = 0; refill < 100; ++refill) {
+                sdl_system::on_exit(callback_a);
+                sdl_system::on_exit(callback_b);
+            }
+        }
+        EXPECT_EQ(log.texts(),
+                  (std::vector<std::string>{"b", "a", "Shutting down SDL...", "SDL successfully shut down."}));
+    }
+}
+
 TEST_F(SdlSystem, ACallbackWithoutALiveOwnerIsRefusedAndNeverRuns) {
     const log_capture log;
     for (const bool owner_came_and_went : {false, true}) {

@@ -1,5 +1,6 @@
 #include "game/world/game_area.h"
 
+#include "game/shell/font_cache.h"
 #include "game/shell/sdl_system.h"
 #include "game/world/generic_execution_context.h"
 #include "game/world/level.h"
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace corvane::tessera {
 namespace {
@@ -154,6 +157,22 @@ TEST_F(Areas, ARoomWithoutPrimaryLayerIsNotBuilt) {
     put_area("town", "room bare:\n    music calm\n");
     EXPECT_FALSE(get_level("town/bare"));
     EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>{"Room has no primary layer: 'town/bare'"});
+}
+
+// A program may keep the media library's owner in a static object made before the caches
+// fill: at exit the caches are destroyed first, and the owner's callbacks find them gone.
+TEST_F(Areas, AStaticMediaLibraryOwnerShutsDownAfterTheCachesAtExit) {
+    put_area("forest", "room gate:\n    layer plain primary\n");
+    folder.put("data/fonts/default.fnt", std::string(2048, '\0'));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static const sdl_system media;
+            const bool filled = get_level("forest/gate") && get_font("default", 8);
+            std::filesystem::remove_all(folder.folder());
+            std::exit(filled ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
