@@ -27,6 +27,7 @@
 
 #include "support/world_fixture.h"
 
+#include "fixed_counts.h"
 #include "median_reporter.h"
 #include "walker_world.h"
 
@@ -441,38 +442,38 @@ void register_benchmarks() {
     for (const pack_room& room : pack_rooms()) {
         benchmark::RegisterBenchmark(("read_members/" + room.name).c_str(), read_members, room)
             ->Unit(benchmark::kMillisecond)
-            ->Repetitions(repeats);
+            ->Repetitions(fixed_repetitions(repeats));
         benchmark::RegisterBenchmark(("enter_cold/" + room.name).c_str(), enter_cold, room)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(50)
-            ->Repetitions(repeats);
+            ->Iterations(fixed_iterations(50))
+            ->Repetitions(fixed_repetitions(repeats));
         benchmark::RegisterBenchmark(("enter_cached/" + room.name).c_str(), enter_cached, room)
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(200)
-            ->Repetitions(repeats);
+            ->Iterations(fixed_iterations(200))
+            ->Repetitions(fixed_repetitions(repeats));
     }
     benchmark::RegisterBenchmark("walkers_500", walkers)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(timed_steps)
-        ->Repetitions(repeats);
+        ->Iterations(fixed_iterations(timed_steps))
+        ->Repetitions(fixed_repetitions(repeats));
     benchmark::RegisterBenchmark("game_update_500", game_update)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(timed_steps)
-        ->Repetitions(repeats);
+        ->Iterations(fixed_iterations(timed_steps))
+        ->Repetitions(fixed_repetitions(repeats));
     // The drivers and llvmpipe draw on threads of their own: the process's time counts.
     for (const char* driver : {"opengl2", "software"})
         benchmark::RegisterBenchmark((std::string("update_draw/") + driver).c_str(), update_and_draw,
                                      std::string(driver))
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(timed_steps)
+            ->Iterations(fixed_iterations(timed_steps))
             ->MeasureProcessCPUTime()
-            ->Repetitions(repeats);
+            ->Repetitions(fixed_repetitions(repeats));
     for (const char* renderer : {"opengl", "software"})
         benchmark::RegisterBenchmark((std::string("sdl_renderer_tiles/") + renderer).c_str(), sdl_renderer_tiles,
                                      renderer)
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime()
-            ->Repetitions(repeats);
+            ->Repetitions(fixed_repetitions(repeats));
 }
 
 // CPU-time medians against the goals and the references.

@@ -4,6 +4,7 @@
 // reading the same three members raw. Goals: cold at most 20 ms, cached at most 2 ms.
 
 #include "content_art.h"
+#include "fixed_counts.h"
 #include "game/shell/data_files.h"
 #include "game/world/game.h"
 #include "game/world/tile_cache.h"
@@ -21,7 +22,8 @@ namespace {
 
 using namespace corvane;
 
-constexpr int area_count = 400;
+// A fresh area for every cold entry.
+const int area_count = bench_once() ? 1 : 400;
 constexpr int scripted_cells = 100;
 
 tools::tile_map_data big_room() {
@@ -55,9 +57,6 @@ std::vector<tools::res_member> room_members() {
 
 // The entry script's chapter check reads the settings file: kept out of the working folder.
 const game_pack& pack() {
-    // The tile caches are made first, so that they outlive the media library the pack
-    // starts, which empties them when it shuts down at exit.
-    [[maybe_unused]] static const bool caches_first = (tessera::unload_tile_sets(), true);
     static const game_pack p(room_members());
     static const std::string settings_folder = [] {
         namespace bfs = boost::filesystem;
@@ -121,9 +120,18 @@ void read_members(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(read_members)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5);
-BENCHMARK(enter_cold)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5);
-BENCHMARK(enter_cached)->Unit(benchmark::kMillisecond)->Iterations(500)->Repetitions(5);
+BENCHMARK(read_members)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(fixed_iterations(60))
+    ->Repetitions(fixed_repetitions(5));
+BENCHMARK(enter_cold)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(fixed_iterations(60))
+    ->Repetitions(fixed_repetitions(5));
+BENCHMARK(enter_cached)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(fixed_iterations(500))
+    ->Repetitions(fixed_repetitions(5));
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,7 @@
 // game does, and the game with its sound switched off in the settings. SDL waits for two
 // audio buffers to drain when a device closes, so with sound on the floor lies above the
 // game's 300 ms budget whatever the game does.
+#include "fixed_counts.h"
 #include "median_reporter.h"
 #include "support/game_process.h"
 
@@ -73,7 +74,10 @@ void game_launch(benchmark::State& state) { game(state, true); }
 void game_launch_without_sound(benchmark::State& state) { game(state, false); }
 
 void launches(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(5);
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(fixed_iterations(10))
+        ->Repetitions(fixed_repetitions(5));
 }
 
 BENCHMARK(minimal_sdl_launch)->Apply(launches);
