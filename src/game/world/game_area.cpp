@@ -11,7 +11,6 @@
 #include "util/log.h"
 #include "util/qstring.h"
 
-#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -32,11 +31,6 @@ std::set<std::string>& areas_under_construction() {
 const boost::container::vector<qstring>& map_code_parameters() {
     static const boost::container::vector<qstring> names = {qstring(4), qstring(35), qstring(408)};
     return names;
-}
-
-bool holds_a_room() {
-    const auto& cache = level_cache::get();
-    return std::any_of(cache.begin(), cache.end(), [](const auto& entry) { return bool(entry.second); });
 }
 
 // Rooms keep plain pointers to their tile maps, which go when the media library shuts
@@ -149,8 +143,8 @@ std::shared_ptr<Level> get_level(const std::string& name) {
         log_error("Room has no primary layer: '%s'", name);
         return slot;
     }
-    if (!holds_a_room())
-        sdl_system::on_exit(&forget_rooms);
+    // Kept once per start of the media library, however often rooms are built.
+    sdl_system::on_exit(&forget_rooms);
     slot = std::move(level);
     return slot;
 }
