@@ -14,7 +14,7 @@ namespace corvane::tessera {
 namespace {
 
 bool is_older() {
-    return game::var("chapter") >= 2;
+    return game::var_value("chapter") >= 2;
 }
 
 // 1 while charging or charged; 2 and 3 early and late in the release; else 0.
@@ -130,9 +130,9 @@ int Player::get_cast_rel_xy(bool want_x) const {
 bitmap_descs Player::get_bitmap_descs() const {
     const player_body_look& body = player_body(is_older(), pose);
     int flags = 0;
-    if (game::var("player_power") != 0)
+    if (game::var_value("player_power") != 0)
         flags |= 7;
-    if (game::var("player_stealth") != 0)
+    if (game::var_value("player_stealth") != 0)
         flags |= 0x400;
     const int body_y = pose == ducking ? -32 : 0;
     const int tile = body.tiles[std::size_t(look % 3)][std::size_t(spell_phase(cast_state, cast_timer))];

@@ -11,7 +11,9 @@
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
+#include <map>
 #include <set>
+#include <string>
 
 namespace corvane::tessera::test {
 namespace {
@@ -77,6 +79,16 @@ TEST_F(PlayerLook, StealthAndPowerSetTheBodysFlags) {
     EXPECT_EQ(body().sequence.flags, 0x407);
     game::var("player_power") = 0;
     EXPECT_EQ(body().sequence.flags, 0x400);
+}
+
+TEST_F(PlayerLook, LookingAtHerAddsNoGameVariable) {
+    place(100, standing_y);
+    const std::map<std::string, int> before = game_access::variables();
+    for (const int pose : {Player::standing, Player::ducking}) {
+        player->pose = pose;
+        descs = player->get_bitmap_descs();
+        EXPECT_EQ(game_access::variables(), before) << pose;
+    }
 }
 
 TEST_F(PlayerLook, ADuckingBodySitsHigherAndHoldsTheLowHand) {
