@@ -4,8 +4,6 @@
 #include "util/exception.h"
 #include "util/log.h"
 
-#include <boost/format.hpp>
-
 #include <algorithm>
 #include <utility>
 
@@ -56,15 +54,29 @@ std::uint64_t ceil_div(std::int64_t a, std::int64_t b) {
     return static_cast<std::uint64_t>((a + b - 1) / b);
 }
 
-// A name whose '%' does not make a format with one text placeholder is kept as written.
+// A play's name with "%s" standing for the variant and "%%" for a '%' sign. A name whose
+// '%' signs make anything but exactly one "%s" is kept as written: the names come from
+// song scripts, so no formatter is ever handed one as its format.
 qstring format_play_name(const qstring& pattern, const qstring& variant) {
-    if (pattern.str().find('%') == std::string::npos)
+    const std::string& text = pattern.str();
+    if (text.find('%') == std::string::npos)
         return pattern;
-    try {
-        return qstring((boost::format(pattern.str()) % variant.str()).str());
-    } catch (const boost::io::format_error&) {
-        return pattern;
+    std::string name;
+    int placeholders = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            name += text[i];
+            continue;
+        }
+        const char next = i + 1 < text.size() ? text[++i] : '\0';
+        if (next == '%')
+            name += '%';
+        else if (next == 's' && ++placeholders == 1)
+            name += variant.str();
+        else
+            return pattern;
     }
+    return placeholders == 1 ? qstring(name) : pattern;
 }
 
 // Keeps the items that keep() accepts, in their order, in one pass (dropping many items

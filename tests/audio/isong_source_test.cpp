@@ -180,6 +180,11 @@ TEST(IsongSource, PlaysOfNoClipAreLoggedAndStartNothing) {
         {"play 'x_%s_%s';", "Audio clip not found: test:x_%s_%s"},
         {"play '100%';", "Audio clip not found: test:100%"},
         {"play 'x_%s';", "Audio clip not found: test:x_"},
+        // Only "%s" and "%%" are read; a name with any other use of '%' is kept as written,
+        // however large a width or position it seems to ask for.
+        {"play 'x_%%_%s';", "Audio clip not found: test:x_%_"},
+        {"play 'x_%1%';", "Audio clip not found: test:x_%1%"},
+        {"play 'x_%0__2222222222222222222222cs';", "Audio clip not found: test:x_%0__2222222222222222222222cs"},
     };
     for (const auto& [script, message] : scripts) {
         const log_capture log;
