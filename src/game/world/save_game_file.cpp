@@ -61,6 +61,15 @@ std::string user_folder() {
     return folder.empty() ? "." : folder;
 }
 
+// The names of the entries of the game's user folder, in the order it lists them.
+std::vector<std::string> user_folder_entries() {
+    std::vector<std::string> names;
+    boost::system::error_code error;
+    for (bfs::directory_iterator it(user_folder(), error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+
 // The save name of a folder entry, or empty when the entry is no save game.
 std::string listed_name(std::string file_name) {
     if (ends_with(file_name, backup_suffix))
@@ -191,9 +200,8 @@ std::string read_save_file(const std::string& file) {
 
 std::vector<std::string> list_saved_games() {
     std::vector<std::string> names;
-    boost::system::error_code error;
-    for (bfs::directory_iterator it(user_folder(), error), end; !error && it != end; it.increment(error)) {
-        const std::string name = listed_name(it->path().filename().string());
+    for (const std::string& entry : user_folder_entries()) {
+        const std::string name = listed_name(entry);
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     }
@@ -206,14 +214,10 @@ void erase_save_files(const std::string& name) {
     bfs::remove(file, ignored);
     bfs::remove(backup_path(file), ignored);
     // Fresh files of saves killed before their rename, by this game or another.
-    const std::string fresh_prefix = bfs::path(file).filename().string() + fresh_suffix;
-    std::vector<bfs::path> left;
-    boost::system::error_code error;
-    for (bfs::directory_iterator it(user_folder(), error), end; !error && it != end; it.increment(error))
-        if (it->path().filename().string().starts_with(fresh_prefix))
-            left.push_back(it->path());
-    for (const bfs::path& fresh : left)
-        bfs::remove(fresh, ignored);
+    const std::string fresh_prefix = encode_save_name(name) + fresh_suffix;
+    for (const std::string& entry : user_folder_entries())
+        if (entry.starts_with(fresh_prefix))
+            bfs::remove(bfs::path(user_folder()) / entry, ignored);
 }
 
 } // namespace corvane::tessera
