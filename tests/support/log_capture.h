@@ -35,6 +35,13 @@ public:
         return false;
     }
 
+    bool has_starting(log_level level, const std::string& start) const {
+        for (const auto& [l, t] : lines)
+            if (l == level && t.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
     // Any line, whatever its level.
     bool contains(const std::string& text) const {
         for (const auto& line : lines)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace corvane::test {
 
@@ -44,6 +46,15 @@ public:
     }
 
     bool on_disk(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+    // The names of the folder's own entries, sorted.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().native());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
 private:
     std::filesystem::path path_;

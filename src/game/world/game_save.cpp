@@ -62,7 +62,25 @@ bool loads(const std::string& file) {
     return false;
 }
 
+// The save the running game was loaded from: while the game keeps that name it goes on
+// saving to that file, whatever file its name codes to.
+listed_save& loaded_save() {
+    static listed_save save;
+    return save;
+}
+
 } // namespace
+
+std::string game_session::save_file() {
+    const listed_save& loaded = loaded_save();
+    if (!loaded.file_name.empty() && loaded.name == save_name())
+        return save_file_path(loaded);
+    return save_file_path(save_name());
+}
+
+void game_session::forget_loaded_save() {
+    loaded_save() = listed_save();
+}
 
 void game_session::abandon() {
     game::end();
@@ -90,7 +108,7 @@ bool game::auto_save() {
         log_error("Error writing savegame file: %s", exception_text(e));
         return false;
     }
-    return write_save_file(save_file_path(save_name), stream);
+    return write_save_file(game_session::save_file(), stream);
 }
 
 void game::load_state_snapshot() {
@@ -114,30 +132,41 @@ void take_state_snapshot() {
     game::auto_save();
 }
 
-bool try_load_saved_game(const std::string& name) {
-    game_session::save_name() = name;
-    const std::string file = save_file_path(name);
+bool try_load_saved_game(const listed_save& save) {
+    game_session::save_name() = save.name;
+    loaded_save() = save;
+    const std::string file = save_file_path(save);
     if (loads(file))
         return true;
-    log_error("Trying the backup of the savegame file: '%s'", backup_path(file));
-    return loads(backup_path(file));
+    const std::string backup = backup_path(real_save_path(file));
+    log_error("Trying the backup of the savegame file: '%s'", backup);
+    return loads(backup);
 }
 
-void load_saved_game(const std::string& name) {
-    if (!try_load_saved_game(name))
+bool try_load_saved_game(const std::string& name) {
+    return try_load_saved_game(listed_save{name, encode_save_name(name)});
+}
+
+void load_saved_game(const listed_save& save) {
+    if (!try_load_saved_game(save))
         text_box("Unable to load the saved game.");
 }
 
+void load_saved_game(const std::string& name) {
+    load_saved_game(listed_save{name, encode_save_name(name)});
+}
+
 void game::start(const std::string& file_name) {
-    std::string name;
+    listed_save save;
     try {
-        name = decode_save_name(boost::filesystem::path(file_name).filename().string());
+        save.file_name = boost::filesystem::path(file_name).filename().string();
+        save.name = decode_save_name(save.file_name);
     } catch (const std::runtime_error& e) {
         log_error("%s: '%s'", e.what(), file_name);
         text_box("Unable to load the saved game.");
         return;
     }
-    load_saved_game(name);
+    load_saved_game(save);
 }
 
 bool game::has_saved_games() {
@@ -145,19 +174,22 @@ bool game::has_saved_games() {
 }
 
 void game::erase_saved_game(const std::string& name) {
-    erase_save_files(name);
+    erase_save_files(listed_save{name, encode_save_name(name)});
 }
 
 void game::erase_saved_games() {
-    const std::vector<std::string> names = list_saved_games();
-    if (names.empty())
+    const std::vector<listed_save> saves = list_saved_games();
+    if (saves.empty())
         return;
-    const int chosen = pulldown_menu(boost::container::vector<std::string>(names.begin(), names.end()), 0);
-    if (chosen < 0 || std::size_t(chosen) >= names.size())
+    boost::container::vector<std::string> names;
+    for (const listed_save& save : saves)
+        names.push_back(save.name);
+    const int chosen = pulldown_menu(names, 0);
+    if (chosen < 0 || std::size_t(chosen) >= saves.size())
         return;
-    const std::string& name = names[std::size_t(chosen)];
-    if (pulldown_menu({"Delete '" + name + "'", "Cancel"}, 0) == 0)
-        erase_saved_game(name);
+    const listed_save& save = saves[std::size_t(chosen)];
+    if (pulldown_menu({"Delete '" + save.name + "'", "Cancel"}, 0) == 0)
+        erase_save_files(save);
 }
 
 } // namespace corvane::tessera

@@ -13,6 +13,11 @@ class Script;
 // need it.
 struct game_session {
     static std::string& save_name() { return game::save_name; }
+    // The file the running game saves to: the one it was loaded from while it keeps that
+    // game's name, else the file its name codes to.
+    static std::string save_file();
+    // A new game saves to the file of its own name.
+    static void forget_loaded_save();
     static std::string& state_snapshot() { return game::state_snapshot; }
     static bool& snapshot_requested() { return game::snapshot_requested; }
     static bool& game_over() { return game::game_over; }

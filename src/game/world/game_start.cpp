@@ -115,6 +115,7 @@ void game_session::begin_new_game(int difficulty, int chapter, const std::option
 }
 
 void game_session::reset_for_new_game() {
+    forget_loaded_save();
     game::queued_level.clear();
     game::variables.clear();
     game::level_flags.clear();
@@ -134,14 +135,15 @@ bool game_session::enter_queued_level() {
 
 void game::start() {
     auto_save_disabled = false;
-    const std::vector<std::string> names = list_saved_games();
+    const std::vector<listed_save> saves = list_saved_games();
     boost::container::vector<std::string> items = {"New Game"};
-    items.insert(items.end(), names.begin(), names.end());
+    for (const listed_save& save : saves)
+        items.push_back(save.name);
     const int chosen = pulldown_menu(items, 0);
     if (chosen < 0)
         return;
     if (chosen > 0) {
-        load_saved_game(names[std::size_t(chosen - 1)]);
+        load_saved_game(saves[std::size_t(chosen - 1)]);
         return;
     }
     start_new_game();

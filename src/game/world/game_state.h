@@ -6,6 +6,7 @@ namespace corvane::tessera {
 
 class deserializer;
 class serializer;
+struct listed_save;
 
 // The whole running game as one record of a save stream: the objects, the view, the
 // inventory, the room and its flags, the variables, doors, health and mana, the player,
@@ -23,8 +24,12 @@ void take_state_snapshot();
 
 // Loads a save game of the game user folder and, when that fails, its backup. Every
 // failure is logged and ends the game; true when a game runs afterwards. No window opens.
+// The running game then saves to the file it was loaded from. A name alone stands for the
+// file it codes to.
+bool try_load_saved_game(const listed_save& save);
 bool try_load_saved_game(const std::string& name);
 // The same, telling the player "Unable to load the saved game." when neither loads.
+void load_saved_game(const listed_save& save);
 void load_saved_game(const std::string& name);
 
 } // namespace corvane::tessera

@@ -1,6 +1,7 @@
 #include "game/world/save_game_file.h"
 
 #include "game/shell/data_files.h"
+#include "util/fs/fresh_file.h"
 #include "util/fs/synced_file.h"
 #include "util/log.h"
 #include "util/save_load.h"
@@ -9,9 +10,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 #include <utility>
 
 namespace corvane::tessera {
@@ -21,8 +22,9 @@ namespace bfs = boost::filesystem;
 
 const std::string save_suffix = ".ilseas_quest_savegame";
 const std::string backup_suffix = ".bak";
-const std::string fresh_suffix = ".new";
 constexpr std::size_t length_bytes = 4;
+// As many links as the system itself follows in one path.
+constexpr int max_links = 40;
 
 bool is_ascii_alnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -47,37 +49,65 @@ fs::file_step_hook& step_hook() {
     return hook;
 }
 
-// Moves the fresh file over the save in one step, so the save is never absent.
-bool rename_over(const std::string& fresh, const std::string& file) {
-    if (!fs::step_reached(step_hook(), fs::file_step::renaming))
-        return false;
-    boost::system::error_code error;
-    bfs::rename(fresh, file, error);
-    return !error;
-}
-
 std::string user_folder() {
     const std::string& folder = get_user_dir();
     return folder.empty() ? "." : folder;
 }
 
-// The names of the entries of the game's user folder, in the order it lists them.
-std::vector<std::string> user_folder_entries() {
+// The names of the entries of a folder, in the order it lists them.
+std::vector<std::string> folder_entries(const std::string& folder) {
     std::vector<std::string> names;
     boost::system::error_code error;
-    for (bfs::directory_iterator it(user_folder(), error), end; !error && it != end; it.increment(error))
+    for (bfs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
         names.push_back(it->path().filename().string());
     return names;
 }
 
-// The save name of a folder entry, or empty when the entry is no save game.
-std::string listed_name(std::string file_name) {
+// The save file a folder entry is the save or the backup of, or nothing.
+std::optional<listed_save> listed_entry(const std::string& entry) {
+    std::string file_name = entry;
     if (ends_with(file_name, backup_suffix))
         file_name.resize(file_name.size() - backup_suffix.size());
     try {
-        return decode_save_name(file_name);
+        return listed_save{decode_save_name(file_name), file_name};
     } catch (const std::runtime_error&) {
-        return std::string();
+        return std::nullopt;
+    }
+}
+
+// Whether a folder entry is a fresh file made for the save or the backup of that file.
+bool is_fresh_file_of(const std::string& entry, const std::string& file_name) {
+    const std::optional<std::string> target = fs::fresh_file_target(entry);
+    return target && (*target == file_name || *target == backup_path(file_name));
+}
+
+// Removes the fresh files of saves and backups that killed writers left in the folder; a
+// running writer's file stays.
+void remove_stale_fresh_files(const std::string& folder) {
+    for (const std::string& entry : folder_entries(folder)) {
+        const std::optional<std::string> target = fs::fresh_file_target(entry);
+        if (target && listed_entry(*target))
+            fs::remove_if_stale((bfs::path(folder) / entry).string());
+    }
+}
+
+std::string folder_of(const std::string& file) {
+    const bfs::path folder = bfs::path(file).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+// The old save becomes the backup only when it is whole: a damaged save never replaces a
+// whole backup.
+void back_up(const std::string& file) {
+    boost::system::error_code missing;
+    if (bfs::symlink_status(file, missing).type() == bfs::file_not_found)
+        return;
+    try {
+        fs::write_backup(backup_path(file), framed(read_save_file(file)), step_hook());
+    } catch (const bfs::filesystem_error& e) {
+        log_error("Error backing up savegame file: %s", e.what());
+    } catch (const std::runtime_error& e) {
+        log_error("Error backing up savegame file: %s: '%s'", e.what(), file);
     }
 }
 
@@ -135,24 +165,37 @@ std::string decode_save_name(const std::string& file_name) {
 }
 
 std::string save_file_path(const std::string& name) {
-    return (bfs::path(user_folder()) / encode_save_name(name)).string();
+    return save_file_path(listed_save{name, encode_save_name(name)});
+}
+
+std::string save_file_path(const listed_save& save) {
+    return (bfs::path(user_folder()) / save.file_name).string();
 }
 
 std::string backup_path(const std::string& file) {
     return file + backup_suffix;
 }
 
-std::string fresh_path(const std::string& file, long process_id) {
-    return file + fresh_suffix + "." + std::to_string(process_id);
-}
-
-std::string fresh_path(const std::string& file) {
-    return fresh_path(file, ::getpid());
+std::string real_save_path(const std::string& file) {
+    bfs::path path = file;
+    boost::system::error_code error;
+    for (int link = 0; link < max_links && bfs::is_symlink(path, error); ++link) {
+        const bfs::path target = bfs::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path.string();
 }
 
 bool write_save_file(const std::string& file, const std::string& stream) {
-    const std::string fresh = fresh_path(file);
-    switch (fs::write_synced_file(fresh, framed(stream), step_hook())) {
+    const std::string real = real_save_path(file);
+    fs::fresh_file fresh(real);
+    if (!fresh.is_open()) {
+        log_error("Unable to open savegame file for writing");
+        return false;
+    }
+    switch (fresh.write(framed(stream), step_hook())) {
     case fs::synced_write_result::done:
         break;
     case fs::synced_write_result::open_failed:
@@ -162,22 +205,15 @@ bool write_save_file(const std::string& file, const std::string& stream) {
         log_error("Error writing savegame file");
         return false;
     }
-    boost::system::error_code missing;
-    if (bfs::exists(file, missing)) {
-        try {
-            fs::back_up_file(file, backup_path(file), step_hook());
-        } catch (const bfs::filesystem_error& e) {
-            log_error("Error backing up savegame file: %s", e.what());
-        }
-    }
-    if (!rename_over(fresh, file)) {
+    back_up(real);
+    if (!fs::step_reached(step_hook(), fs::file_step::renaming) || !fresh.replace_target()) {
         log_error("Error writing savegame file");
-        bfs::remove(fresh, missing);
         return false;
     }
     // Nothing after the rename can fail the save: an unsynced folder only loses durability.
     fs::step_reached(step_hook(), fs::file_step::renamed);
-    fs::sync_folder(bfs::path(file).parent_path().string());
+    fs::sync_folder(folder_of(real));
+    remove_stale_fresh_files(folder_of(real));
     return true;
 }
 
@@ -198,26 +234,25 @@ std::string read_save_file(const std::string& file) {
     return stream;
 }
 
-std::vector<std::string> list_saved_games() {
-    std::vector<std::string> names;
-    for (const std::string& entry : user_folder_entries()) {
-        const std::string name = listed_name(entry);
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+std::vector<listed_save> list_saved_games() {
+    std::vector<listed_save> saves;
+    for (const std::string& entry : folder_entries(user_folder())) {
+        const std::optional<listed_save> save = listed_entry(entry);
+        const auto same_file = [&](const listed_save& s) { return s.file_name == save->file_name; };
+        if (save && std::none_of(saves.begin(), saves.end(), same_file))
+            saves.push_back(*save);
     }
-    return names;
+    return saves;
 }
 
-void erase_save_files(const std::string& name) {
-    const std::string file = save_file_path(name);
+void erase_save_files(const listed_save& save) {
+    const std::string file = save_file_path(save);
     boost::system::error_code ignored;
     bfs::remove(file, ignored);
     bfs::remove(backup_path(file), ignored);
-    // Fresh files of saves killed before their rename, by this game or another.
-    const std::string fresh_prefix = encode_save_name(name) + fresh_suffix;
-    for (const std::string& entry : user_folder_entries())
-        if (entry.starts_with(fresh_prefix))
-            bfs::remove(bfs::path(user_folder()) / entry, ignored);
+    for (const std::string& entry : folder_entries(user_folder()))
+        if (is_fresh_file_of(entry, save.file_name))
+            fs::remove_if_stale((bfs::path(user_folder()) / entry).string());
 }
 
 } // namespace corvane::tessera

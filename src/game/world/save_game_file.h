@@ -9,10 +9,18 @@
 namespace corvane::tessera {
 
 // Save games are files in the game's user folder named after the save name, written so
-// that a crash at any moment leaves a loadable save: the new stream goes to a fresh file
-// of the writing process's own first, the save keeps a second name as "<file>.bak", and one
-// rename puts the new file in place. Two games saving one name at once each rename a whole
-// file of their own, so one of the two versions is the save.
+// that a crash, a failure or another game saving at the same moment leaves a whole save
+// and a whole backup: the new stream goes to a fresh file of the writer's own first, a copy
+// of the old save (when it is whole) replaces "<file>.bak" through a fresh file of its own,
+// and one rename puts the new save in place. A save that is a symbolic link is written
+// beside the link's target, so the target receives it.
+
+// A save game as the menus list it: its name, and the file name in the game's user folder
+// that it was found under (the save's, also when only its backup is left).
+struct listed_save {
+    std::string name;
+    std::string file_name;
+};
 
 inline constexpr std::size_t max_save_name_length = 32;
 
@@ -29,17 +37,19 @@ std::string encode_save_name(const std::string& name);
 // std::runtime_error "Illegal savegame file name".
 std::string decode_save_name(const std::string& file_name);
 
-// The save's file in the game's user folder, and its backup.
+// The file of a save name in the game's user folder, as a new game names it; the file of
+// a listed save; and a save file's backup.
 std::string save_file_path(const std::string& name);
+std::string save_file_path(const listed_save& save);
 std::string backup_path(const std::string& file);
+// Where a save file really lies: the target of a symbolic link at its name (followed to the
+// end of a chain of links), else the file itself.
+std::string real_save_path(const std::string& file);
 
-// The fresh file a process writes a save through: "<file>.new.<process id>"; without an
-// id, this process's.
-std::string fresh_path(const std::string& file, long process_id);
-std::string fresh_path(const std::string& file);
 // Writes the stream, framed by its 32-bit little-endian length, as the save's new
 // content; false when it failed. Never raises: a failure is logged and the previous save
-// stays in place.
+// stays in place. After a save, the fresh files of the folder that killed writers left
+// behind are removed.
 bool write_save_file(const std::string& file, const std::string& stream);
 // Called at each step of writing a save file (none by default); false fails the step
 // there. For tests that stop or fail a save part-way.
@@ -49,10 +59,11 @@ void set_save_file_hook(fs::file_step_hook hook);
 // file's size).
 std::string read_save_file(const std::string& file);
 
-// The names of the save games in the game's user folder, in the order the folder lists
-// them; a game whose backup alone is left counts too.
-std::vector<std::string> list_saved_games();
-// Deletes the save, its backup and the fresh files of saves left unfinished.
-void erase_save_files(const std::string& name);
+// The save games in the game's user folder, in the order the folder lists them; a game
+// whose backup alone is left counts too.
+std::vector<listed_save> list_saved_games();
+// Deletes the save, its backup and the fresh files of its saves left unfinished; the
+// files of other saves stay, whatever their names begin with.
+void erase_save_files(const listed_save& save);
 
 } // namespace corvane::tessera

@@ -1,14 +1,19 @@
 #include "util/fs/synced_file.h"
 
+#include "util/fs/fresh_file.h"
+
 #include <boost/filesystem/operations.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane::fs {
 namespace {
+
+namespace bfs = boost::filesystem;
 
 bool write_all(int fd, const char* data, std::size_t size) {
     for (std::size_t done = 0; done < size;) {
@@ -21,16 +26,51 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+[[noreturn]] void backup_failed(const std::string& backup, const std::error_code& error) {
+    throw bfs::filesystem_error("Error writing backup", backup,
+                                boost::system::error_code(error.value(), boost::system::generic_category()));
+}
+
+[[noreturn]] void reading_failed(const std::string& file, int error) {
+    throw bfs::filesystem_error("Error reading file to back up", file,
+                                boost::system::error_code(error, boost::system::generic_category()));
+}
+
+// Appends what is left of a regular file to data: 0, or the error that stopped it.
+int read_regular(int fd, std::string& data) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    if (!S_ISREG(info.st_mode))
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            data.append(buffer, std::size_t(n));
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+// The whole content of a regular file; raises filesystem_error when it cannot be read.
+std::string read_whole(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        reading_failed(file, errno);
+    std::string data;
+    const int error = read_regular(fd, data);
+    ::close(fd);
+    if (error != 0)
+        reading_failed(file, error);
+    return data;
+}
+
 } // namespace
 
-synced_write_result write_synced_file(const std::string& file, const std::string& data,
-                                      const file_step_hook& hook) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return synced_write_result::open_failed;
+synced_write_result write_and_close(int fd, const std::string& data, const file_step_hook& hook) {
     if (!step_reached(hook, file_step::opened)) {
         ::close(fd);
-        std::remove(file.c_str());
         return synced_write_result::open_failed;
     }
     const std::size_t half = data.size() / 2;
@@ -38,22 +78,33 @@ synced_write_result write_synced_file(const std::string& file, const std::string
               write_all(fd, data.data() + half, data.size() - half);
     ok = ::fsync(fd) == 0 && ok && step_reached(hook, file_step::synced);
     ok = ::close(fd) == 0 && ok && step_reached(hook, file_step::closed);
-    if (ok)
-        return synced_write_result::done;
-    std::remove(file.c_str());
-    return synced_write_result::write_failed;
+    return ok ? synced_write_result::done : synced_write_result::write_failed;
+}
+
+synced_write_result write_synced_file(const std::string& file, const std::string& data,
+                                      const file_step_hook& hook) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return synced_write_result::open_failed;
+    const synced_write_result result = write_and_close(fd, data, hook);
+    if (result != synced_write_result::done)
+        std::remove(file.c_str());
+    return result;
+}
+
+void write_backup(const std::string& backup, const std::string& data, const file_step_hook& hook) {
+    fresh_file copy(backup);
+    if (copy.write(data) != synced_write_result::done)
+        backup_failed(backup, copy.error());
+    if (!step_reached(hook, file_step::backup_written))
+        backup_failed(backup, std::make_error_code(std::errc::io_error));
+    if (!copy.replace_target())
+        backup_failed(backup, copy.error());
+    step_reached(hook, file_step::backup_replaced);
 }
 
 void back_up_file(const std::string& file, const std::string& backup, const file_step_hook& hook) {
-    namespace bfs = boost::filesystem;
-    bfs::remove(backup);
-    if (!step_reached(hook, file_step::backup_removed))
-        throw bfs::filesystem_error("back_up_file", file, backup,
-                                    boost::system::errc::make_error_code(boost::system::errc::io_error));
-    boost::system::error_code link_error;
-    bfs::create_hard_link(file, backup, link_error);
-    if (link_error)
-        bfs::copy_file(file, backup);
+    write_backup(backup, read_whole(file), hook);
 }
 
 void sync_folder(const std::string& folder) {

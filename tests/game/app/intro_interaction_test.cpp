@@ -84,6 +84,33 @@ TEST_F(TitleScreen, DeleteSavedGameAsksThenDeletes) {
     EXPECT_FALSE(game::is_running());
 }
 
+// A save renamed by hand, whose file is not the one its name codes to, is listed, played,
+// saved and deleted under its own file.
+TEST_F(TitleScreen, ASaveRenamedByHandIsPlayedAndDeletedUnderItsOwnFile) {
+    save_a_game("My-Game");
+    const std::string by_hand = "My-Game.ilseas_quest_savegame";
+    std::filesystem::rename(save_file_path("My-Game"), saves.at(by_hand));
+    tap(5, SDLK_x);
+    const int in_game = taps(85, {SDLK_x, SDLK_DOWN, SDLK_x});
+    bool ran = false;
+    at(in_game, [&ran] { ran = game::is_running(); });
+    const int back = save_and_quit(in_game + 40);
+    std::vector<std::string> after_play;
+    at(back + 40, [&] { after_play = saves.entries(); });
+    tap(back + 80, SDLK_x);
+    quit_from(taps(back + 160, {SDLK_DOWN, SDLK_x, SDLK_x, SDLK_x}) + 80);
+    const corvane::test::log_capture log;
+    IntroInteraction title;
+    EXPECT_EQ(title(), IntroInteraction::quit);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(log.count(log_level::error), 0u);
+    std::erase(after_play, "config");
+    EXPECT_EQ(after_play, (std::vector<std::string>{by_hand, by_hand + ".bak"}));
+    std::vector<std::string> after_delete = saves.entries();
+    std::erase(after_delete, "config");
+    EXPECT_EQ(after_delete, std::vector<std::string>());
+}
+
 TEST_F(TitleScreen, TheKeyThatOpensTheMenuPicksNothing) {
     at(5, [] { press(SDLK_x); });
     at(300, [] { release(SDLK_x); });

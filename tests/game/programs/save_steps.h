@@ -10,12 +10,13 @@
 namespace corvane::test {
 
 // The steps of writing a save by the names the save-loop driver takes.
-inline constexpr std::array<std::pair<fs::file_step, const char*>, 7> save_steps = {{
+inline constexpr std::array<std::pair<fs::file_step, const char*>, 8> save_steps = {{
     {fs::file_step::opened, "opened"},
     {fs::file_step::half_written, "half_written"},
     {fs::file_step::synced, "synced"},
     {fs::file_step::closed, "closed"},
-    {fs::file_step::backup_removed, "backup_removed"},
+    {fs::file_step::backup_written, "backup_written"},
+    {fs::file_step::backup_replaced, "backup_replaced"},
     {fs::file_step::renaming, "renaming"},
     {fs::file_step::renamed, "renamed"},
 }};

@@ -1,15 +1,21 @@
 #include "game/world/save_game_file.h"
 
 #include "game/shell/data_files.h"
+#include "util/fs/fresh_file.h"
 
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace corvane::tessera {
 namespace {
@@ -84,7 +90,23 @@ protected:
         return out + stream;
     }
 
+    ~SaveFileTest() override {
+        fs::set_fresh_name_source(nullptr);
+        set_save_file_hook(nullptr);
+    }
+
+    // Fresh files take their random parts from the list, in order.
+    static void name_fresh_files(std::vector<std::uint64_t> parts) {
+        fs::set_fresh_name_source([parts, next = std::size_t(0)]() mutable { return parts.at(next++); });
+    }
+    static std::string fresh_name(const std::string& target, std::uint64_t part) {
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(part));
+        return target + ".new." + hex;
+    }
+
     const std::string file = save_file_path("Boat's log");
+    const std::string file_name = encode_save_name("Boat's log");
 };
 
 TEST_F(SaveFileTest, TheFileIsTheStreamAfterItsLittleEndianLengthAndTheOldSaveBecomesTheBackup) {
@@ -95,16 +117,143 @@ TEST_F(SaveFileTest, TheFileIsTheStreamAfterItsLittleEndianLengthAndTheOldSaveBe
     write_save_file(file, "second");
     EXPECT_EQ(read_save_file(file), "second");
     EXPECT_EQ(read_save_file(backup_path(file)), "first");
-    EXPECT_FALSE(std::filesystem::exists(fresh_path(file)));
+    EXPECT_EQ(entries(), (std::vector<std::string>{file_name, file_name + ".bak"}));
 }
 
-TEST_F(SaveFileTest, ANewFileThatCannotBeWrittenLeavesTheSaveUntouched) {
+TEST_F(SaveFileTest, ANewFileThatCannotBeMadeLeavesTheSaveUntouched) {
     write_save_file(file, "first");
-    std::filesystem::create_directory(fresh_path(file));
+    // Every name the writer tries is taken.
+    fs::set_fresh_name_source([] { return std::uint64_t(7); });
+    std::filesystem::create_directory(at(fresh_name(file_name, 7)));
     const corvane::test::log_capture log;
-    write_save_file(file, "second");
+    EXPECT_FALSE(write_save_file(file, "second"));
     EXPECT_TRUE(log.has(log_level::error, "Unable to open savegame file for writing"));
     EXPECT_EQ(read_save_file(file), "first");
+}
+
+// Two writers of one save never share a fresh file, whatever process ids they have: a
+// name that exists is never opened, and a link at it is never followed.
+TEST_F(SaveFileTest, AFreshNameThatIsTakenOrALinkIsPassedOver) {
+    write_save_file(file, "first");
+    put("elsewhere", "not a save's");
+    std::filesystem::create_symlink(at("elsewhere"), at(fresh_name(file_name, 1)));
+    name_fresh_files({2});
+    fs::fresh_file other_writer(file);
+    ASSERT_TRUE(other_writer.is_open());
+    ASSERT_EQ(other_writer.write("the other game's"), fs::synced_write_result::done);
+
+    name_fresh_files({1, 2, 3, 4});
+    EXPECT_TRUE(write_save_file(file, "second"));
+    EXPECT_EQ(read_save_file(file), "second");
+    EXPECT_EQ(get("elsewhere"), "not a save's");
+    EXPECT_TRUE(std::filesystem::is_symlink(at(fresh_name(file_name, 1))));
+    EXPECT_EQ(get(fresh_name(file_name, 2)), "the other game's");
+    // The other game's save goes ahead as well.
+    EXPECT_TRUE(other_writer.replace_target());
+    EXPECT_EQ(get(file_name), "the other game's");
+}
+
+// A save killed part-way leaves its fresh files; the next save removes them unless their
+// writer still runs, and leaves every other file alone.
+TEST_F(SaveFileTest, ASaveRemovesTheFreshFilesOfWritersThatAreGone) {
+    const std::string other = encode_save_name("Other");
+    const std::string left_behind[] = {fresh_name(file_name, 0xA), fresh_name(other, 0xB),
+                                       fresh_name(other + ".bak", 0xC), other + ".new.1234", other + ".new"};
+    for (const std::string& name : left_behind)
+        put(name, "cut short");
+    const std::string kept[] = {"notes.new.1", other + ".new.xyz", encode_save_name("A.ilseas quest savegame.new"),
+                                "config.new"};
+    for (const std::string& name : kept)
+        put(name, "kept");
+    name_fresh_files({0xD});
+    fs::fresh_file running_writer(save_file_path("Running"));
+    ASSERT_TRUE(running_writer.is_open());
+    fs::set_fresh_name_source(nullptr);
+
+    EXPECT_TRUE(write_save_file(file, "saved"));
+    for (const std::string& name : left_behind)
+        EXPECT_FALSE(on_disk(name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(get(name), "kept") << name;
+    EXPECT_TRUE(on_disk(std::filesystem::path(running_writer.path()).filename()));
+}
+
+// Whatever fails, a whole backup stays: it is replaced only by a whole copy of the save,
+// and only once that copy is on disk.
+TEST_F(SaveFileTest, TheBackupIsReplacedOnlyByAWholeSave) {
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        bool saves;
+    } cases[] = {
+        {"a folder in the save's place",
+         [this] {
+             std::filesystem::remove(file);
+             std::filesystem::create_directories(file + "/inside");
+         },
+         false},
+        {"the save cut to half", [this] { put(file_name, framed("second").substr(0, 5)); }, true},
+        {"the save's length past its end", [this] { put(file_name, framed("second") + "more"); }, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(file);
+        write_save_file(file, "first");
+        write_save_file(file, "second");
+        ASSERT_EQ(read_save_file(backup_path(file)), "first");
+        c.damage();
+        const corvane::test::log_capture log;
+        EXPECT_EQ(write_save_file(file, "third"), c.saves) << c.what;
+        EXPECT_EQ(read_save_file(backup_path(file)), "first") << c.what;
+        EXPECT_TRUE(log.has_starting(log_level::error, "Error backing up savegame file: ")) << c.what;
+        if (c.saves) {
+            EXPECT_EQ(read_save_file(file), "third") << c.what;
+        }
+    }
+}
+
+TEST_F(SaveFileTest, ABackupThatFailsPartWayKeepsTheOldOneAndTheSaveGoesAhead) {
+    write_save_file(file, "first");
+    write_save_file(file, "second");
+    set_save_file_hook([](fs::file_step step) { return step != fs::file_step::backup_written; });
+    const corvane::test::log_capture log;
+    EXPECT_TRUE(write_save_file(file, "third"));
+    EXPECT_TRUE(log.has_starting(log_level::error, "Error backing up savegame file: "));
+    EXPECT_EQ(read_save_file(file), "third");
+    EXPECT_EQ(read_save_file(backup_path(file)), "first");
+    EXPECT_EQ(entries(), (std::vector<std::string>{file_name, file_name + ".bak"}));
+}
+
+// A save that is a link to a file elsewhere (a synced folder, say) keeps being that link:
+// the new save, its backup and the fresh files go beside the link's target.
+TEST_F(SaveFileTest, ASaveThatIsALinkIsWrittenBesideItsTarget) {
+    const corvane::test::temp_folder synced;
+    const struct {
+        const char* what;
+        std::function<void()> link;
+    } cases[] = {
+        {"an absolute link",
+         [&] { std::filesystem::create_symlink(synced.at("Boat.save"), file); }},
+        {"a relative link to a relative link",
+         [&] {
+             std::filesystem::create_symlink(synced.at("Boat.save"), at("hop"));
+             std::filesystem::create_symlink("hop", file);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(synced.at("Boat.save"));
+        std::filesystem::remove_all(synced.at("Boat.save.bak"));
+        std::filesystem::remove(file);
+        std::filesystem::remove(at("hop"));
+        c.link();
+        EXPECT_EQ(real_save_path(file), synced.at("Boat.save")) << c.what;
+        EXPECT_TRUE(write_save_file(file, "first")) << c.what;
+        EXPECT_TRUE(write_save_file(file, "second")) << c.what;
+        EXPECT_TRUE(std::filesystem::is_symlink(file)) << c.what;
+        EXPECT_EQ(read_save_file(file), "second") << c.what;
+        EXPECT_EQ(read_save_file(synced.at("Boat.save.bak")), "first") << c.what;
+        EXPECT_EQ(synced.entries(), (std::vector<std::string>{"Boat.save", "Boat.save.bak"})) << c.what;
+        EXPECT_FALSE(on_disk(file_name + ".bak")) << c.what;
+    }
 }
 
 TEST_F(SaveFileTest, AFailedBackupIsLoggedAndTheSaveStillGoesAhead) {
@@ -115,6 +264,7 @@ TEST_F(SaveFileTest, AFailedBackupIsLoggedAndTheSaveStillGoesAhead) {
     ASSERT_EQ(log.count(log_level::error), 1u);
     EXPECT_EQ(log.texts().front().rfind("Error backing up savegame file: ", 0), 0u);
     EXPECT_EQ(read_save_file(file), "second");
+    EXPECT_EQ(entries(), (std::vector<std::string>{file_name, file_name + ".bak"}));
 }
 
 TEST_F(SaveFileTest, DamagedFilesRaiseTheReadingErrors) {
@@ -146,35 +296,52 @@ TEST_F(SaveFileTest, DamagedFilesRaiseTheReadingErrors) {
     }
 }
 
-TEST_F(SaveFileTest, ListingFindsSavesAndLoneBackupsOnce) {
+TEST_F(SaveFileTest, ListingFindsSavesAndLoneBackupsOnceUnderTheirOwnFileNames) {
     write_save_file(save_file_path("one"), "1");
     write_save_file(save_file_path("one"), "1");
     put("Two-0s" + suffix + ".bak", framed("2"));
+    // Named by hand: "-" before a letter reads as itself.
+    put("My-Game" + suffix, framed("3"));
     put("x-1y" + suffix, framed("bad"));
     put("notes.txt", "no save");
-    std::vector<std::string> names = list_saved_games();
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Two's", "one"}));
-
-    erase_save_files("one");
-    EXPECT_FALSE(std::filesystem::exists(save_file_path("one")));
-    EXPECT_FALSE(std::filesystem::exists(backup_path(save_file_path("one"))));
-    erase_save_files("Two's");
+    std::vector<listed_save> saves = list_saved_games();
+    std::sort(saves.begin(), saves.end(), [](const listed_save& a, const listed_save& b) { return a.name < b.name; });
+    ASSERT_EQ(saves.size(), 3u);
+    const listed_save expected[] = {{"My-Game", "My-Game" + suffix}, {"Two's", "Two-0s" + suffix}, {"one", "one" + suffix}};
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        EXPECT_EQ(saves[i].name, expected[i].name);
+        EXPECT_EQ(saves[i].file_name, expected[i].file_name);
+    }
+    for (const listed_save& save : saves)
+        erase_save_files(save);
     EXPECT_TRUE(list_saved_games().empty());
+    EXPECT_EQ(entries(), (std::vector<std::string>{"notes.txt", "x-1y" + suffix}));
 }
 
-TEST_F(SaveFileTest, ErasingTakesTheFreshFilesKilledSavesLeftBehind) {
-    write_save_file(file, "first");
-    write_save_file(file, "second");
-    // This game's, another game's and one of a version that named them all alike.
-    const std::string fresh[] = {fresh_path(file), file + ".new.1", file + ".new"};
-    for (const std::string& left : fresh)
-        put(std::filesystem::path(left).filename().string(), framed("third, cut short"));
-    put("Boat-0s_log.new", "not a save's");
-    erase_save_files("Boat's log");
-    for (const std::string& left : {file, backup_path(file), fresh[0], fresh[1], fresh[2]})
-        EXPECT_FALSE(std::filesystem::exists(left)) << left;
-    EXPECT_EQ(get("Boat-0s_log.new"), "not a save's");
+// Erasing "A" takes its save, its backup and the fresh files of its unfinished saves, and
+// nothing of the saves whose file names begin like its fresh files.
+TEST_F(SaveFileTest, ErasingTakesTheSaveAndItsLeftoversAndNoNeighbour) {
+    const std::string a = encode_save_name("A");
+    const std::string gone[] = {a, a + ".bak", fresh_name(a, 0x1F), fresh_name(a + ".bak", 0x2F), a + ".new.1",
+                                a + ".new"};
+    const std::string neighbours[] = {encode_save_name("A.ilseas quest savegame.new"),
+                                      encode_save_name("A.ilseas quest savegame.new") + ".bak",
+                                      encode_save_name("A.ilseas quest savegame.new.1"),
+                                      encode_save_name("A.ilseas quest savegame.new.1") + ".bak",
+                                      encode_save_name("AB"),
+                                      a + ".new.1.bak",
+                                      a + ".newer",
+                                      a + ".new.0123456789abcdef0",
+                                      "A.new"};
+    for (const std::string& name : gone)
+        put(name, framed("gone"));
+    for (const std::string& name : neighbours)
+        put(name, framed("kept"));
+    erase_save_files(listed_save{"A", a});
+    for (const std::string& name : gone)
+        EXPECT_FALSE(on_disk(name)) << name;
+    for (const std::string& name : neighbours)
+        EXPECT_EQ(get(name), framed("kept")) << name;
 }
 
 } // namespace

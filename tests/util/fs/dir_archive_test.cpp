@@ -84,13 +84,6 @@ protected:
 
 using testing::drain;
 
-bool has_line_starting(const log_capture& log, log_level level, const std::string& start) {
-    for (const auto& [l, text] : log.lines)
-        if (l == level && text.starts_with(start))
-            return true;
-    return false;
-}
-
 class DirArchive : public testing::temp_folder_test {};
 
 TEST_F(DirArchive, QueuedWritesAreVisibleAtOnceAndOnDiskAfterFlush) {
@@ -318,8 +311,8 @@ TEST_F(DirArchive, FailedWritesLeaveTheOldFileAndLogWhy) {
     EXPECT_EQ(get("a.txt"), "old");
     EXPECT_TRUE(log.has(log_level::error, "Failed to open file '" + at("a.txt.new") + "' for writing."));
     EXPECT_TRUE(log.has(log_level::error, "Exception occurred while writing to file 'plain/x.txt'"));
-    EXPECT_TRUE(has_line_starting(log, log_level::error, "Error backing up '" + at("d") + "': "));
-    EXPECT_TRUE(has_line_starting(log, log_level::error, "Error renaming '" + at("d.new") + "': "));
+    EXPECT_TRUE(log.has_starting(log_level::error, "Error backing up '" + at("d") + "': "));
+    EXPECT_TRUE(log.has_starting(log_level::error, "Error renaming '" + at("d.new") + "': "));
     EXPECT_TRUE(bfs::is_directory(at("d")));
 
     files.write("e.txt", "later");
@@ -408,7 +401,7 @@ TEST_F(DirArchive, AFailedFinalRenameLeavesTheOldFileAndItsBackup) {
     EXPECT_EQ(get("a.txt"), "old");
     EXPECT_EQ(get("a.txt.bak"), "old");
     EXPECT_EQ(get("a.txt.new"), "new");
-    EXPECT_TRUE(has_line_starting(log, log_level::error, "Error renaming '" + at("a.txt.new") + "': "));
+    EXPECT_TRUE(log.has_starting(log_level::error, "Error renaming '" + at("a.txt.new") + "': "));
 }
 
 } // namespace

@@ -25,6 +25,16 @@ const std::string crash_save = "Save loop";
 class SaveKills : public ::testing::Test {
 protected:
     bool save_file_present() const { return user.on_disk(tessera::encode_save_name(crash_save)); }
+    std::string backup_file() const { return tessera::backup_path(user.at(tessera::encode_save_name(crash_save))); }
+    // The entries of the user folder besides the save, its backup and the settings.
+    std::vector<std::string> leftovers() const {
+        const std::string save = tessera::encode_save_name(crash_save);
+        std::vector<std::string> names = user.entries();
+        std::erase_if(names, [&](const std::string& name) {
+            return name == save || name == tessera::backup_path(save) || name == "config";
+        });
+        return names;
+    }
     std::string log() const { return logs.get("driver.log"); }
     std::string log_file() const { return logs.at("driver.log"); }
 
@@ -43,13 +53,17 @@ std::ostream& operator<<(std::ostream& out, const kill_case& c) {
 
 class KillAtAStep : public SaveKills, public ::testing::WithParamInterface<kill_case> {};
 
+bool is_backup_step(fs::file_step step) {
+    return step == fs::file_step::backup_written || step == fs::file_step::backup_replaced;
+}
+
 // Every step of the first save (the new game's) and of a later one; the first save has no
-// older save to back up, so it never removes a backup.
+// older save to back up, so it never reaches the backup's steps.
 std::vector<kill_case> kill_cases() {
     std::vector<kill_case> cases;
     for (const long save : {0L, 2L})
         for (const auto& [step, name] : save_steps)
-            if (save > 0 || step != fs::file_step::backup_removed)
+            if (save > 0 || !is_backup_step(step))
                 cases.push_back({step, save});
     return cases;
 }
@@ -68,8 +82,10 @@ TEST_P(KillAtAStep, LeavesTheLastEndedSaveOrOnceRenamedTheBegunOne) {
     }
     EXPECT_EQ(progress.begun, c.save);
     EXPECT_EQ(progress.ended, c.save - 1);
+    // A whole save is left, and the backup, once there is one, is whole too.
     if (c.save > 0) {
         EXPECT_TRUE(save_file_present());
+        EXPECT_NO_THROW(tessera::read_save_file(backup_file()));
     }
     // The game's own loader, in a fresh driver that then plays on.
     driver_process check(user.folder(), {"--resume", "--saves", std::to_string(c.save + 1)}, log_file());
@@ -80,6 +96,8 @@ TEST_P(KillAtAStep, LeavesTheLastEndedSaveOrOnceRenamedTheBegunOne) {
         after.read(*line);
     EXPECT_EQ(check.wait(), 0) << log();
     EXPECT_EQ(after.ended, c.save + 1);
+    // Its saves took away the fresh files the killed one left behind.
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, KillAtAStep, ::testing::ValuesIn(kill_cases()));
@@ -131,6 +149,9 @@ TEST_F(SaveKills, TwoHundredRandomKillsEachLeaveTheLastEndedOrTheBegunSave) {
         inside_a_save += progress.inside_a_save() ? 1 : 0;
         last = progress;
     }
+    // Each run's first save took away what the runs before it left: only the last run's
+    // fresh save and backup copy can be left.
+    EXPECT_LE(leftovers().size(), 2u) << ::testing::PrintToString(leftovers());
     std::cout << "Kills between \"begin\" and \"end\": " << inside_a_save << " of " << runs << "\n";
     RecordProperty("kills_inside_a_save", inside_a_save);
     EXPECT_GE(inside_a_save, 1);

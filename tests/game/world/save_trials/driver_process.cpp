@@ -11,14 +11,16 @@
 namespace corvane::test {
 
 driver_process::driver_process(const std::string& user_folder, const std::vector<std::string>& args,
-                               const std::string& log_file) {
+                               const std::string& log_file, const std::vector<std::string>& launcher) {
     int pipe_fds[2];
     int input_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0 || ::pipe2(input_fds, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot make a pipe");
     const int log_fd = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     // Everything the child needs is made before the fork: it only rearranges descriptors.
-    std::vector<std::string> words = {SAVE_LOOP_DRIVER, CORVANE_GAME_DIR, user_folder, "--out", "3"};
+    std::vector<std::string> words = launcher;
+    for (const char* word : {SAVE_LOOP_DRIVER, CORVANE_GAME_DIR, user_folder.c_str(), "--out", "3"})
+        words.emplace_back(word);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words)

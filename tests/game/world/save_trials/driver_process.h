@@ -8,12 +8,13 @@
 namespace corvane::test {
 
 // The save-loop driver run over a user folder, its lines read from a pipe as it writes
-// them, its standard input a pipe too, its log written to a file. Killed and waited for
-// when it goes, if still running.
+// them, its standard input a pipe too, its log written to a file; started through the
+// launcher's words (the first an absolute path) when there are any. Killed and waited for when it goes, if still
+// running.
 class driver_process {
 public:
     driver_process(const std::string& user_folder, const std::vector<std::string>& args,
-                   const std::string& log_file);
+                   const std::string& log_file, const std::vector<std::string>& launcher = {});
     ~driver_process();
     driver_process(const driver_process&) = delete;
     driver_process& operator=(const driver_process&) = delete;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace corvane::test {
 namespace {
@@ -34,19 +35,27 @@ writer_outcome outcome_of(driver_process& writer) {
     return outcome;
 }
 
+// Each started in a user and process-id namespace of its own, where its process ids are
+// those of the other: sandboxed games, or games on two machines sharing a home folder.
+const std::vector<std::string> own_pid_namespace = {"/usr/bin/unshare", "-rpf", "--mount-proc"};
+
+bool pid_namespaces_allowed() {
+    return std::system("/usr/bin/unshare -rpf --mount-proc true >/dev/null 2>&1") == 0;
+}
+
 // Two games on one user folder save one name at the same moments, streams of different
 // lengths; each reads the save back after every save of its own. Every save found on disk
-// is whole, and afterwards the save and its backup load.
-TEST(TwoWriters, SavingOneNameAtOnceAlwaysLeavesAWholeSave) {
+// is whole, no backup fails, and afterwards the save and its backup load.
+void expect_two_writers_leave_whole_saves(const std::vector<std::string>& launcher) {
     constexpr int saves = 300;
     const temp_folder user;
     const temp_folder logs;
     // Serving drivers start first; their runs then begin together.
     driver_process a(user.folder(), {"--serve", "--check", "--saves", std::to_string(saves), "--variable", "a"},
-                     logs.at("a.log"));
+                     logs.at("a.log"), launcher);
     driver_process b(user.folder(),
                      {"--serve", "--check", "--saves", std::to_string(saves), "--variable", std::string(300, 'b')},
-                     logs.at("b.log"));
+                     logs.at("b.log"), launcher);
     a.request_run();
     b.request_run();
     for (driver_process* writer : {&a, &b}) {
@@ -54,6 +63,8 @@ TEST(TwoWriters, SavingOneNameAtOnceAlwaysLeavesAWholeSave) {
         EXPECT_EQ(outcome.damaged, 0) << logs.get("a.log") << logs.get("b.log");
         EXPECT_EQ(outcome.status, 0);
     }
+    for (const char* log : {"a.log", "b.log"})
+        EXPECT_EQ(logs.get(log).find("Error backing up savegame file"), std::string::npos) << logs.get(log);
     const std::string file = user.at(tessera::encode_save_name(shared_save));
     for (const std::string& whole : {file, tessera::backup_path(file)})
         EXPECT_NO_THROW(tessera::read_save_file(whole)) << whole;
@@ -61,6 +72,16 @@ TEST(TwoWriters, SavingOneNameAtOnceAlwaysLeavesAWholeSave) {
     driver_process check(user.folder(), {"--resume", "--saves", "0"}, logs.at("check.log"));
     EXPECT_EQ(check.next_line().value_or(""), "loaded " + std::to_string(saves)) << logs.get("check.log");
     EXPECT_EQ(check.wait(), 0);
+}
+
+TEST(TwoWriters, SavingOneNameAtOnceAlwaysLeavesAWholeSave) {
+    expect_two_writers_leave_whole_saves({});
+}
+
+TEST(TwoWriters, WritersWithOneProcessIdLeaveAWholeSaveToo) {
+    if (!pid_namespaces_allowed())
+        GTEST_SKIP() << "no process-id namespace can be made here (unshare -rpf is not allowed)";
+    expect_two_writers_leave_whole_saves(own_pid_namespace);
 }
 
 } // namespace

@@ -412,7 +412,9 @@ TEST_F(GameSave, ListingAndErasingUseTheGameUserFolder) {
     put(encode_save_name("Only backup") + ".bak", "x");
     put("notes.txt", "x");
     EXPECT_TRUE(game::has_saved_games());
-    std::vector<std::string> names = list_saved_games();
+    std::vector<std::string> names;
+    for (const listed_save& save : list_saved_games())
+        names.push_back(save.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Boat's log", "Only backup"}));
     game::erase_saved_game("Boat's log");

@@ -1,0 +1,151 @@
+#include "util/fs/fresh_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane::fs {
+namespace {
+
+const std::string fresh_mark = ".new";
+constexpr std::size_t hex_digits = 16;
+// Each try meets another writer's name only by chance, or one a cleaner is taking away.
+constexpr int create_tries = 64;
+
+std::function<std::uint64_t()>& name_source() {
+    static std::function<std::uint64_t()> source;
+    return source;
+}
+
+std::uint64_t system_random() {
+    std::uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, 0) != sizeof value)
+        value ^= std::uint64_t(::getpid()) << 32 ^ std::uint64_t(::time(nullptr));
+    return value;
+}
+
+std::string fresh_name(const std::string& target) {
+    const std::uint64_t random = name_source() ? name_source()() : system_random();
+    char hex[hex_digits + 1];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(random));
+    return target + fresh_mark + "." + hex;
+}
+
+bool is_hex(const std::string& text) {
+    return !text.empty() && text.size() <= hex_digits &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Whether the open descriptor is still the file that path names.
+bool names_same_file(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Takes the writer's lock without waiting. A file system without locks lets the writer go
+// on unlocked: a cleaner cannot take such a lock either, so it never removes the file.
+enum class lock_result { taken, held_elsewhere, unsupported };
+
+lock_result try_lock(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return lock_result::taken;
+    return errno == EWOULDBLOCK ? lock_result::held_elsewhere : lock_result::unsupported;
+}
+
+} // namespace
+
+fresh_file::fresh_file(std::string target) : target_(std::move(target)) {
+    for (int attempt = 0; attempt < create_tries && !is_open(); ++attempt)
+        if (!try_create() && error_ != std::errc::file_exists)
+            return;
+}
+
+fresh_file::~fresh_file() {
+    if (is_open() && !replaced_)
+        ::unlink(path_.c_str());
+    if (lock_fd_ >= 0)
+        ::close(lock_fd_);
+}
+
+// Creates the file under a new name. A name that exists, or that a cleaner is removing
+// after this writer made it, counts as taken: the caller tries another.
+bool fresh_file::try_create() {
+    path_ = fresh_name(target_);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fail();
+        return false;
+    }
+    if (try_lock(fd) == lock_result::held_elsewhere || !names_same_file(fd, path_)) {
+        ::close(fd);
+        error_ = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    lock_fd_ = fd;
+    error_.clear();
+    return true;
+}
+
+void fresh_file::fail() {
+    error_ = std::error_code(errno, std::generic_category());
+}
+
+synced_write_result fresh_file::write(const std::string& data, const file_step_hook& hook) {
+    if (!is_open())
+        return synced_write_result::open_failed;
+    // The lock stays with the first descriptor; the copy is written, synced and closed.
+    const int fd = ::dup(lock_fd_);
+    if (fd < 0) {
+        fail();
+        return synced_write_result::open_failed;
+    }
+    const synced_write_result result = write_and_close(fd, data, hook);
+    if (result != synced_write_result::done)
+        fail();
+    return result;
+}
+
+bool fresh_file::replace_target() {
+    if (!is_open())
+        return false;
+    if (::rename(path_.c_str(), target_.c_str()) != 0) {
+        fail();
+        return false;
+    }
+    replaced_ = true;
+    return true;
+}
+
+std::optional<std::string> fresh_file_target(const std::string& file_name) {
+    const std::size_t mark = file_name.rfind(fresh_mark);
+    if (mark == std::string::npos || mark == 0)
+        return std::nullopt;
+    const std::string rest = file_name.substr(mark + fresh_mark.size());
+    if (!rest.empty() && (rest.front() != '.' || !is_hex(rest.substr(1))))
+        return std::nullopt;
+    return file_name.substr(0, mark);
+}
+
+bool remove_if_stale(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // The lock is kept until the name is gone, so a writer that made the file meanwhile
+    // sees its name taken away and chooses another.
+    const bool stale = try_lock(fd) == lock_result::taken && names_same_file(fd, path) && ::unlink(path.c_str()) == 0;
+    ::close(fd);
+    return stale;
+}
+
+void set_fresh_name_source(std::function<std::uint64_t()> source) {
+    name_source() = std::move(source);
+}
+
+} // namespace corvane::fs

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "util/fs/synced_file.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace corvane::fs {
+
+// A new file that will replace a target: "<target>.new.<16 hex digits>", created beside it
+// under a name no other writer holds (never through a link at that name) and locked while
+// the object lives, so that a cleaner tells a running writer's file from one a killed writer
+// left behind. Unless renamed over the target, the file is removed when the object goes.
+class fresh_file {
+public:
+    explicit fresh_file(std::string target);
+    ~fresh_file();
+    fresh_file(const fresh_file&) = delete;
+    fresh_file& operator=(const fresh_file&) = delete;
+
+    // False when no fresh file could be made; error() says why.
+    bool is_open() const { return lock_fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    const std::error_code& error() const { return error_; }
+
+    // Writes data as the file's whole content and syncs it to disk, at the steps of the hook.
+    synced_write_result write(const std::string& data, const file_step_hook& hook = nullptr);
+    // Renames the file over its target in one step; false (with error()) when that fails.
+    bool replace_target();
+
+private:
+    bool try_create();
+    void fail();
+
+    std::string target_;
+    std::string path_;
+    int lock_fd_ = -1;
+    bool replaced_ = false;
+    std::error_code error_;
+};
+
+// The target a fresh file of that file name was made for, or nothing when the name is no
+// fresh file's: "<target>.new.<1 to 16 hex digits>", or the plain "<target>.new" of older
+// writers.
+std::optional<std::string> fresh_file_target(const std::string& file_name);
+
+// Removes the fresh file at path when its writer is gone (no one holds its lock); true when
+// it was removed. A file whose lock cannot be tested is kept.
+bool remove_if_stale(const std::string& path);
+
+// The source of the random part of fresh names (the system's random numbers by default);
+// an empty function restores it. For tests that make names meet.
+void set_fresh_name_source(std::function<std::uint64_t()> source);
+
+} // namespace corvane::fs
