@@ -6,7 +6,8 @@ namespace corvane::tessera {
 
 // Owns the media library for its lifetime: starts its video, audio and joystick parts
 // and, before shutting it down, runs the exit callbacks from the last registered to the
-// first, so caches of library resources empty first.
+// first, so caches of library resources empty first. While it runs, a hang-up (SIGHUP) is
+// a quit request as SIGTERM and SIGINT are, unless the library's signal handlers are off.
 class sdl_system {
 public:
     // Throws std::runtime_error "Error initializing SDL: <reason>" when the library fails.

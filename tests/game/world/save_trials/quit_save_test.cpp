@@ -5,12 +5,14 @@
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -20,8 +22,11 @@ namespace {
 // The driver saves under this name.
 const std::string quit_save = "Save loop";
 
+// How a case makes the game's quit save fail, once its room is loaded.
+enum class save_blocker { none, saves_folder_is_a_file, file_size_limit };
+
 // The built game started on a save of the driver's, in a home of its own, on SDL's dummy
-// video driver, ended by a termination signal once its room is loaded.
+// video driver, ended by a signal once its room is loaded.
 class QuitSave : public ::testing::Test {
 protected:
     QuitSave() {
@@ -33,7 +38,8 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
     }
 
-    std::string save_file() const { return saves.at(tessera::encode_save_name(quit_save)); }
+    std::string save_name() const { return tessera::encode_save_name(quit_save); }
+    std::string save_file() const { return saves.at(save_name()); }
     std::string user_log(const char* name) const {
         return game.home().get(std::string("data/Corvane/Ilsea's Quest/") + name);
     }
@@ -48,40 +54,110 @@ protected:
         return false;
     }
 
-    // Runs the game on the save; block_saves makes its saves fail before the signal.
-    game_process::outcome terminated(bool block_saves) {
+    // Runs the game on the save and ends it with the signal, its saves failing as asked.
+    game_process::outcome ended_by(int signal, save_blocker blocker = save_blocker::none) {
         const int process = game.start({save_file()});
         if (!room_loaded()) {
             ::kill(process, SIGKILL);
             ADD_FAILURE() << "the game never loaded its room";
         }
-        // A folder where the game's fresh save file goes: the save cannot be opened.
-        if (block_saves)
-            std::filesystem::create_directory(tessera::fresh_path(save_file(), process));
-        ::kill(process, SIGTERM);
-        return game.wait(process);
+        block(blocker, process);
+        ::kill(process, signal);
+        const game_process::outcome outcome = game.wait(process);
+        unblock(blocker);
+        return outcome;
+    }
+
+    // The folder entries beside the save other than the save itself, its backup and the
+    // settings: what a failed save left behind.
+    std::set<std::string> strays() const {
+        const std::set<std::string> expected = {save_name(), save_name() + ".bak", "config"};
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(saves.folder()))
+            if (!expected.count(entry.path().filename().string()))
+                found.insert(entry.path().filename().string());
+        return found;
     }
 
     temp_folder saves;
     temp_folder logs;
     game_process game{GAME_PROGRAM};
+
+private:
+    std::string moved_saves() const { return saves.folder() + ".moved"; }
+
+    void block(save_blocker blocker, int process) const {
+        switch (blocker) {
+        case save_blocker::none:
+            break;
+        case save_blocker::saves_folder_is_a_file:
+            std::filesystem::rename(saves.folder(), moved_saves());
+            std::ofstream(saves.folder()) << "not a folder";
+            break;
+        case save_blocker::file_size_limit: {
+            // Half the save: the quit save cannot fit, the few lines of the fresh error log can.
+            rlimit limit{};
+            ASSERT_EQ(::prlimit(process, RLIMIT_FSIZE, nullptr, &limit), 0);
+            limit.rlim_cur = std::filesystem::file_size(save_file()) / 2;
+            ASSERT_EQ(::prlimit(process, RLIMIT_FSIZE, &limit, nullptr), 0);
+            break;
+        }
+        }
+    }
+
+    // Puts the saves folder back, to be looked at as after any other case.
+    void unblock(save_blocker blocker) const {
+        if (blocker != save_blocker::saves_folder_is_a_file)
+            return;
+        std::filesystem::remove(saves.folder());
+        std::filesystem::rename(moved_saves(), saves.folder());
+    }
 };
 
-TEST_F(QuitSave, ATerminationSavesTheGameAndEndsWithZero) {
-    const game_process::outcome outcome = terminated(false);
+struct quit_signal {
+    const char* name;
+    int signal;
+};
+
+class QuitSignal : public QuitSave, public ::testing::WithParamInterface<quit_signal> {};
+
+TEST_P(QuitSignal, SavesTheGameAndEndsWithZero) {
+    const game_process::outcome outcome = ended_by(GetParam().signal);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
+    // The save made at the quit backed up the driver's.
     EXPECT_NO_THROW(tessera::read_save_file(tessera::backup_path(save_file())));
 }
 
-TEST_F(QuitSave, ATerminationWhoseSaveFailsSaysSoAndEndsWithOne) {
-    const std::string before = saves.get(tessera::encode_save_name(quit_save));
-    const game_process::outcome outcome = terminated(true);
+INSTANTIATE_TEST_SUITE_P(QuitSave, QuitSignal,
+                         ::testing::Values(quit_signal{"Termination", SIGTERM}, quit_signal{"HangUp", SIGHUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct failed_save {
+    const char* name;
+    save_blocker blocker;
+    const char* error;
+};
+
+class FailedQuitSave : public QuitSave, public ::testing::WithParamInterface<failed_save> {};
+
+TEST_P(FailedQuitSave, SaysSoAndEndsWithOneKeepingTheSave) {
+    const std::string before = saves.get(save_name());
+    const game_process::outcome outcome = ended_by(SIGTERM, GetParam().blocker);
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     const std::string errors = user_log("error_log.txt");
-    EXPECT_NE(errors.find("Unable to open savegame file for writing"), std::string::npos) << errors;
+    EXPECT_NE(errors.find(GetParam().error), std::string::npos) << errors;
     EXPECT_NE(errors.find("The game was left without its last save."), std::string::npos) << errors;
-    EXPECT_EQ(saves.get(tessera::encode_save_name(quit_save)), before);
+    EXPECT_EQ(saves.get(save_name()), before);
+    EXPECT_EQ(strays(), std::set<std::string>());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    QuitSave, FailedQuitSave,
+    ::testing::Values(failed_save{"SavesFolderIsAFile", save_blocker::saves_folder_is_a_file,
+                                  "Unable to open savegame file for writing"},
+                      failed_save{"FileSizeLimitBelowTheSave", save_blocker::file_size_limit,
+                                  "Error writing savegame file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace corvane::test
