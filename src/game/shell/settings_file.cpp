@@ -7,12 +7,16 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 namespace corvane::tessera {
 
@@ -22,12 +26,38 @@ bool is_section_line(const std::string& line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-bool read_whole(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open())
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+// Reads the whole file into out; 0 when it was read, else the error number of the open or
+// read that failed (ENOENT: there is no such file; EISDIR: it is a folder).
+int read_whole(const std::string& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    std::string text;
+    char buffer[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    if (error == 0)
+        out = std::move(text);
+    return error;
+}
+
+// Makes the file, empty, only when there is none: a file that appears meanwhile is kept
+// whole. Whether it worked shows when the file is read again.
+void create_empty(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 std::string settings_path() {
@@ -54,13 +84,25 @@ ConfigSection& settings_file::find_or_add(const std::string& name) {
 void settings_file::load() {
     loaded_ = true;
     std::string text;
-    if (!read_whole(file_, text)) {
+    int error = read_whole(file_, text);
+    if (error == ENOENT) {
         log(log_level::warning, "Config file not found.  Attempting to create...");
-        std::ofstream(file_, std::ios::binary | std::ios::trunc).close();
-        if (!read_whole(file_, text)) {
+        create_empty(file_);
+        error = read_whole(file_, text);
+        if (error == ENOENT) {
+            // Still nothing there, so nothing to lose: every change tries to write it.
             log(log_level::error, "Unable to open config file for reading.");
             return;
         }
+    }
+    if (error != 0) {
+        // Something is there that cannot be read: the player's settings may be in it, so
+        // this run keeps to the defaults and never writes the file.
+        writable_ = false;
+        log(log_level::error, "Unable to open config file for reading. '" + file_ +
+                                  "': " + std::generic_category().message(error) +
+                                  ". Running on default settings; changes will not be saved.");
+        return;
     }
     // A file already in the written form is left alone, so loading never risks it.
     if (read(text) && text != this->text())
@@ -101,6 +143,8 @@ std::string settings_file::text() const {
 }
 
 void settings_file::save() const {
+    if (!writable_)
+        return;
     const std::string fresh = file_ + ".new";
     if (fs::write_synced_file(fresh, text()) != fs::synced_write_result::done ||
         std::rename(fresh.c_str(), file_.c_str()) != 0) {

@@ -8,7 +8,8 @@
 namespace corvane::tessera {
 
 // The player's settings: sections of key=value lines in one text file, read whole on the
-// first request for a section and rewritten whole, safely, after every change.
+// first request for a section and rewritten whole, safely, after every change. A file
+// that is there but cannot be read is never written: the run keeps to the defaults.
 class settings_file {
 public:
     // file is the native path of the settings file; nothing is read yet.
@@ -20,7 +21,8 @@ public:
     ConfigSection& section(const std::string& name);
 
     // Writes the table to a fresh file beside the old one and moves it over; on failure
-    // the old file stays and an error is logged.
+    // the old file stays and an error is logged. Does nothing when the file was there at
+    // loading but could not be read: it may hold settings this run does not know.
     void save() const;
 
     // Adds the lines of a settings text to the table without writing; true when it held
@@ -38,6 +40,8 @@ private:
     std::string file_;
     std::map<std::string, ConfigSection> sections_;
     bool loaded_ = false;
+    // False when loading found a file it could not read (anything but its absence).
+    bool writable_ = true;
 };
 
 // A section of the game's settings file, "config" in the game's user folder. The

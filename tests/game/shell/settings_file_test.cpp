@@ -6,10 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sstream>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <system_error>
 
 namespace corvane::tessera {
 namespace {
@@ -88,7 +99,7 @@ TEST_F(SettingsFile, GetOfAMissingKeyCreatesNothing) {
     EXPECT_EQ(get("config"), "[a]\nk=w\n\n");
 }
 
-TEST_F(SettingsFile, AMissingFileIsCreatedEmpty) {
+TEST_F(SettingsFile, AMissingFileIsCreatedEmptyAndWrittenAtEveryChange) {
     const log_capture log;
     settings_file settings(config());
     EXPECT_EQ(settings.section("general").get("max_chapter"), "");
@@ -96,12 +107,18 @@ TEST_F(SettingsFile, AMissingFileIsCreatedEmpty) {
                              {log_level::warning, "Config file not found.  Attempting to create..."}}));
     EXPECT_TRUE(on_disk("config"));
     EXPECT_EQ(get("config"), "");
+    settings.section("keyboard").set("left", "97");
+    EXPECT_EQ(get("config"), "[general]\n\n[keyboard]\nleft=97\n\n");
+    settings.section("joystick").set("fire", "2");
+    EXPECT_EQ(get("config"), "[general]\n\n[joystick]\nfire=2\n\n[keyboard]\nleft=97\n\n");
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
+// The file is absent and cannot be made, as its folder is missing: nothing is at risk, so
+// every change still tries to write it and says when that fails.
 TEST_F(SettingsFile, AnUnwritableFolderLogsEveryFailedWriteAndKeepsTheValues) {
-    put("file", "not a folder");
     const log_capture log;
-    settings_file settings(at("file/config"));
+    settings_file settings(at("missing/config"));
     ConfigSection& audio = settings.section("audio");
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"Config file not found.  Attempting to create...",
                                                      "Unable to open config file for reading."}));
@@ -110,6 +127,127 @@ TEST_F(SettingsFile, AnUnwritableFolderLogsEveryFailedWriteAndKeepsTheValues) {
     EXPECT_EQ(log.count(log_level::error), 3u);
     EXPECT_EQ(log.texts(log_level::error).back(), "Unable to open config file for writing.");
     EXPECT_EQ(audio.get("music"), "off");
+}
+
+// What "config" is on disk, as far as a test can tell: kind, mode, content or target.
+std::string describe(const std::string& path) {
+    namespace sfs = std::filesystem;
+    std::error_code error;
+    const sfs::file_status status = sfs::symlink_status(path, error);
+    if (error)
+        return "nothing (" + error.message() + ")";
+    if (sfs::is_symlink(status))
+        return "link to " + sfs::read_symlink(path).native();
+    std::ostringstream out;
+    out << "mode " << std::oct << static_cast<unsigned>(status.permissions()) << std::dec << ' ';
+    if (sfs::is_directory(status)) {
+        out << "folder of";
+        for (const auto& entry : sfs::directory_iterator(path))
+            out << ' ' << entry.path().filename().native() << '=' << describe(entry.path().native());
+        return out.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    out << "file: " << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return out.str();
+}
+
+std::string unreadable_line(const std::string& file, int code) {
+    return "Unable to open config file for reading. '" + file +
+           "': " + std::generic_category().message(code) +
+           ". Running on default settings; changes will not be saved.";
+}
+
+// Loads a settings file that is there but cannot be read, changes two bindings, and checks
+// that the file was never touched, that one line said why, and that the changes live on in
+// memory. around_load runs the loading and the changes (to take away rights meanwhile).
+void expect_left_alone(
+    const std::string& file, int code,
+    const std::function<void(const std::function<void()>&)>& around_load =
+        [](const std::function<void()>& run) { run(); }) {
+    const std::string before = describe(file);
+    const log_capture log;
+    settings_file settings(file);
+    around_load([&] {
+        ConfigSection& keyboard = settings.section("keyboard");
+        EXPECT_EQ(keyboard.get("left"), "");
+        keyboard.set("left", "97");
+        settings.section("joystick").set("fire", "2");
+        EXPECT_EQ(keyboard.get("left"), "97");
+        EXPECT_EQ(settings.section("joystick").get("fire"), "2");
+    });
+    EXPECT_EQ(describe(file), before);
+    std::error_code ignored;
+    EXPECT_FALSE(std::filesystem::exists(file + ".new", ignored));
+    EXPECT_EQ(log.lines, (std::vector<std::pair<log_level, std::string>>{
+                             {log_level::error, unreadable_line(file, code)}}));
+}
+
+TEST_F(SettingsFile, AFileThatIsThereButCannotBeReadIsNeverWritten) {
+    const std::string bindings = "[joystick]\nfire=5\n\n[keyboard]\nleft=1073741904\n\n";
+    struct unreadable {
+        const char* what;
+        std::function<void()> make;
+        std::string file;
+        int code;
+    };
+    const unreadable cases[] = {
+        {"a folder", [&] { put("config/keep", bindings); }, config(), EISDIR},
+        {"a file whose reading fails", [&] { std::filesystem::create_symlink("/proc/self/mem", config()); },
+         config(), EIO},
+        {"a link to itself", [&] { std::filesystem::create_symlink("config", config()); }, config(), ELOOP},
+        {"a path through a file", [&] { put("file", bindings); }, at("file/config"), ENOTDIR},
+    };
+    for (const unreadable& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(config());
+        c.make();
+        EXPECT_NO_THROW(expect_left_alone(c.file, c.code));
+    }
+    EXPECT_EQ(get("file"), bindings);
+}
+
+// Takes away, from the calling thread only, root's right to read and write past a file's
+// mode, so that a file of mode 0200 cannot be read here, as for a player; gives it back
+// at the end of the scope.
+class without_access_override {
+public:
+    without_access_override() {
+        if (::syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            lowered[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        active_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    without_access_override(const without_access_override&) = delete;
+    without_access_override& operator=(const without_access_override&) = delete;
+    ~without_access_override() {
+        if (active_)
+            ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+TEST_F(SettingsFile, AFileThePlayerMayNotReadIsNeverWritten) {
+    put("config", "[joystick]\nfire=5\n\n[keyboard]\nleft=1073741904\n\n");
+    ASSERT_EQ(::chmod(config().c_str(), 0200), 0);
+    {
+        const without_access_override player;
+        const int fd = ::open(config().c_str(), O_RDONLY | O_CLOEXEC);
+        const int code = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (fd >= 0 || code != EACCES)
+            GTEST_SKIP() << "a file of mode 0200 stays readable here (capabilities cannot be lowered)";
+    }
+    expect_left_alone(config(), EACCES, [](const std::function<void()>& run) {
+        const without_access_override player;
+        run();
+    });
 }
 
 // A file that can be read but not rewritten: the size limit stops the write after the
