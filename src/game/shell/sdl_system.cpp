@@ -40,15 +40,16 @@ bool has_handler(const struct sigaction& action) {
 // library's signal handlers off; and a hang-up ignored by the starter (nohup) stays so.
 void start_forwarding_hangups() {
     struct sigaction quit_request {};
+    struct sigaction hangup {};
     ::sigaction(SIGTERM, nullptr, &quit_request);
-    ::sigaction(SIGHUP, nullptr, &hangup_before);
-    if (!has_handler(quit_request) || hangup_before.sa_handler != SIG_DFL)
+    ::sigaction(SIGHUP, nullptr, &hangup);
+    if (forwarding_hangups || !has_handler(quit_request) || hangup.sa_handler != SIG_DFL)
         return;
     struct sigaction forward {};
     forward.sa_handler = &forward_hangup;
     sigemptyset(&forward.sa_mask);
     forward.sa_flags = SA_RESTART;
-    forwarding_hangups = ::sigaction(SIGHUP, &forward, nullptr) == 0;
+    forwarding_hangups = ::sigaction(SIGHUP, &forward, &hangup_before) == 0;
 }
 
 // Before the library restores SIGTERM's default, which a forwarded hang-up would meet.

@@ -26,32 +26,6 @@ bool is_section_line(const std::string& line) {
     return line.size() >= 2 && line.front() == '[' && line.back() == ']';
 }
 
-// Reads the whole file into out; 0 when it was read, else the error number of the open or
-// read that failed (ENOENT: there is no such file; EISDIR: it is a folder).
-int read_whole(const std::string& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    std::string text;
-    char buffer[65536];
-    int error = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            text.append(buffer, static_cast<std::size_t>(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            error = errno;
-            break;
-        }
-    }
-    ::close(fd);
-    if (error == 0)
-        out = std::move(text);
-    return error;
-}
-
 // Makes the file, empty, only when there is none: a file that appears meanwhile is kept
 // whole. Whether it worked shows when the file is read again.
 void create_empty(const std::string& file) {
@@ -84,11 +58,11 @@ ConfigSection& settings_file::find_or_add(const std::string& name) {
 void settings_file::load() {
     loaded_ = true;
     std::string text;
-    int error = read_whole(file_, text);
+    int error = fs::read_native_file(file_, text);
     if (error == ENOENT) {
         log(log_level::warning, "Config file not found.  Attempting to create...");
         create_empty(file_);
-        error = read_whole(file_, text);
+        error = fs::read_native_file(file_, text);
         if (error == ENOENT) {
             // Still nothing there, so nothing to lose: every change tries to write it.
             log(log_level::error, "Unable to open config file for reading.");

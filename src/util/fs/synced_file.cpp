@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace corvane::fs {
 namespace {
@@ -31,11 +32,6 @@ bool write_all(int fd, const char* data, std::size_t size) {
                                 boost::system::error_code(error.value(), boost::system::generic_category()));
 }
 
-[[noreturn]] void reading_failed(const std::string& file, int error) {
-    throw bfs::filesystem_error("Error reading file to back up", file,
-                                boost::system::error_code(error, boost::system::generic_category()));
-}
-
 // Appends what is left of a regular file to data: 0, or the error that stopped it.
 int read_regular(int fd, std::string& data) {
     struct stat info {};
@@ -53,20 +49,20 @@ int read_regular(int fd, std::string& data) {
     return 0;
 }
 
-// The whole content of a regular file; raises filesystem_error when it cannot be read.
-std::string read_whole(const std::string& file) {
+} // namespace
+
+int read_native_file(const std::string& file, std::string& out) {
+    // Without waiting for a writer, should the name be a pipe.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        reading_failed(file, errno);
+        return errno;
     std::string data;
     const int error = read_regular(fd, data);
     ::close(fd);
-    if (error != 0)
-        reading_failed(file, error);
-    return data;
+    if (error == 0)
+        out = std::move(data);
+    return error;
 }
-
-} // namespace
 
 synced_write_result write_and_close(int fd, const std::string& data, const file_step_hook& hook) {
     if (!step_reached(hook, file_step::opened)) {
@@ -104,7 +100,11 @@ void write_backup(const std::string& backup, const std::string& data, const file
 }
 
 void back_up_file(const std::string& file, const std::string& backup, const file_step_hook& hook) {
-    write_backup(backup, read_whole(file), hook);
+    std::string data;
+    if (const int error = read_native_file(file, data); error != 0)
+        throw bfs::filesystem_error("Error reading file to back up", file,
+                                    boost::system::error_code(error, boost::system::generic_category()));
+    write_backup(backup, data, hook);
 }
 
 void sync_folder(const std::string& folder) {

@@ -22,6 +22,10 @@ inline bool step_reached(const file_step_hook& hook, file_step step) {
     return !hook || hook(step);
 }
 
+// Reads a whole regular native file into out: 0, or the error number of what failed
+// (ENOENT when there is no file, EISDIR for a folder); out changes only when it was read.
+int read_native_file(const std::string& file, std::string& out);
+
 // Writes data through an open descriptor from its start, syncs it to disk and closes it,
 // at the steps opened to closed. The caller removes a file that was not written whole.
 synced_write_result write_and_close(int fd, const std::string& data, const file_step_hook& hook = nullptr);

@@ -26,15 +26,7 @@ class SaveKills : public ::testing::Test {
 protected:
     bool save_file_present() const { return user.on_disk(tessera::encode_save_name(crash_save)); }
     std::string backup_file() const { return tessera::backup_path(user.at(tessera::encode_save_name(crash_save))); }
-    // The entries of the user folder besides the save, its backup and the settings.
-    std::vector<std::string> leftovers() const {
-        const std::string save = tessera::encode_save_name(crash_save);
-        std::vector<std::string> names = user.entries();
-        std::erase_if(names, [&](const std::string& name) {
-            return name == save || name == tessera::backup_path(save) || name == "config";
-        });
-        return names;
-    }
+    std::vector<std::string> leftovers() const { return strays(user.folder(), tessera::encode_save_name(crash_save)); }
     std::string log() const { return logs.get("driver.log"); }
     std::string log_file() const { return logs.at("driver.log"); }
 

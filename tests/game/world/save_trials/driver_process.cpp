@@ -1,9 +1,11 @@
 #include "driver_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +91,17 @@ int driver_process::wait() {
         status_ = status;
     }
     return *status_;
+}
+
+std::vector<std::string> strays(const std::string& folder, const std::string& save_file_name) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != save_file_name && name != save_file_name + ".bak" && name != "config")
+            found.push_back(name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void save_progress::read(const std::string& line) {

@@ -34,6 +34,10 @@ private:
     std::optional<int> status_;
 };
 
+// The entries of a user folder other than the save of that file name, its backup and the
+// settings, sorted: what unfinished saves left behind.
+std::vector<std::string> strays(const std::string& folder, const std::string& save_file_name);
+
 // The last "begin k" and "end k" among lines, -1 where there is none.
 struct save_progress {
     long begun = -1;

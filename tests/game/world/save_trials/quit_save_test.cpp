@@ -12,9 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace corvane::test {
 namespace {
@@ -68,17 +69,6 @@ protected:
         return outcome;
     }
 
-    // The folder entries beside the save other than the save itself, its backup and the
-    // settings: what a failed save left behind.
-    std::set<std::string> strays() const {
-        const std::set<std::string> expected = {save_name(), save_name() + ".bak", "config"};
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(saves.folder()))
-            if (!expected.count(entry.path().filename().string()))
-                found.insert(entry.path().filename().string());
-        return found;
-    }
-
     temp_folder saves;
     temp_folder logs;
     game_process game{GAME_PROGRAM};
@@ -119,6 +109,10 @@ struct quit_signal {
     int signal;
 };
 
+void PrintTo(const quit_signal& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class QuitSignal : public QuitSave, public ::testing::WithParamInterface<quit_signal> {};
 
 TEST_P(QuitSignal, SavesTheGameAndEndsWithZero) {
@@ -138,6 +132,10 @@ struct failed_save {
     const char* error;
 };
 
+void PrintTo(const failed_save& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FailedQuitSave : public QuitSave, public ::testing::WithParamInterface<failed_save> {};
 
 TEST_P(FailedQuitSave, SaysSoAndEndsWithOneKeepingTheSave) {
@@ -148,7 +146,7 @@ TEST_P(FailedQuitSave, SaysSoAndEndsWithOneKeepingTheSave) {
     EXPECT_NE(errors.find(GetParam().error), std::string::npos) << errors;
     EXPECT_NE(errors.find("The game was left without its last save."), std::string::npos) << errors;
     EXPECT_EQ(saves.get(save_name()), before);
-    EXPECT_EQ(strays(), std::set<std::string>());
+    EXPECT_EQ(strays(saves.folder(), save_name()), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(
