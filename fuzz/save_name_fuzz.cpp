@@ -2,10 +2,13 @@
 // program) and as save-file and save names. The start mode must be the one the end of the
 // list asks for; a save file named there must decode to a valid save name or raise the
 // one illegal-name error; every valid name must code to a single file name in the game's
-// user folder that decodes back to it.
+// user folder that decodes back to it, which neither it nor its backup's name is ever
+// taken for a fresh file's (erasing and cleaning would remove it); a name that is taken
+// for one names its target.
 #include "game/app/command_line_start.h"
 #include "game/shell/data_files.h"
 #include "game/world/save_game_file.h"
+#include "util/fs/fresh_file.h"
 #include "util/project_config.h"
 
 #include "fuzz_support.h"
@@ -16,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +46,13 @@ void check_valid_name(const std::string& name) {
     expect(decode_save_name(file) == name);
     const boost::filesystem::path path(save_file_path(name));
     expect(path.filename().string() == file && path.parent_path().string() == get_user_dir());
+    expect(!fs::fresh_file_target(file) && !fs::fresh_file_target(backup_path(file)));
+}
+
+void check_fresh_file_name(const std::string& file) {
+    if (const std::optional<std::string> target = fs::fresh_file_target(file))
+        expect(!target->empty() && file.compare(0, target->size(), *target) == 0 &&
+               file.compare(target->size(), 4, ".new") == 0);
 }
 
 // The save name of a file name, as the start from the command line and the save lists
@@ -103,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& arg : args) {
         check_file_name(arg);
         check_file_name(arg + suffix);
+        check_fresh_file_name(arg);
         if (is_valid_save_name(arg))
             check_valid_name(arg);
     }
