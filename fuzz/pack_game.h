@@ -6,7 +6,8 @@
 // library on SDL's dummy drivers; games that run a fixed number of update steps. Broken
 // data is logged; the log's standard-error copy is kept quiet. The clock the interactions
 // read moves one step each time it is read, so a scene or window a room's script opens
-// runs its steps at once instead of for as long as a player would watch it.
+// runs its steps at once instead of for as long as a player would watch it; and scenes and
+// windows are soon ended as a player ends them, with Escape.
 #include "game/actors/item_data.h"
 #include "game/actors/missile_data.h"
 #include "game/actors/monster_desc.h"
@@ -14,8 +15,10 @@
 #include "game/shell/data_files.h"
 #include "game/shell/font_cache.h"
 #include "game/shell/game_clock.h"
+#include "game/shell/input.h"
 #include "game/shell/sdl_system.h"
 #include "game/shell/singleton_helper.h"
+#include "game/shell/sound_hooks.h"
 #include "game/sound/music.h"
 #include "game/sound/sound_state.h"
 #include "game/world/game.h"
@@ -28,6 +31,7 @@
 #include "res_archive_writer.h"
 #include "util/exception.h"
 
+#include <SDL.h>
 #include <utf8.h>
 
 #include <cstdint>
@@ -44,6 +48,36 @@ namespace corvane::fuzz {
 // Update steps a loaded game or an entered room runs.
 inline constexpr int game_steps = 50;
 
+// A player who lets the screens of a new game or a stretch of play run for a while (the
+// interaction loop calls the sound hook before each of their updates), enough for a
+// scene's first pictures and bubbles, then presses and lets go of Escape at every other
+// update, skipping the rest of each scene and closing each window: a game's scenes run
+// hundreds of steps, and damaged ones may wait for billions.
+class impatient_player : public tessera::sound_control {
+public:
+    void pause() override {}
+    void unpause() override {}
+    void configure() override {}
+    void update() override {
+        if (++updates_ <= patience)
+            return;
+        SDL_Event escape{};
+        escape.type = updates_ % 2 != 0 ? SDL_KEYDOWN : SDL_KEYUP;
+        escape.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&escape);
+    }
+    // Patient again, with no key of what went before still pressed or queued.
+    void start_over() {
+        updates_ = 0;
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+        tessera::Input::reset();
+    }
+
+private:
+    static constexpr int patience = 60;
+    int updates_ = 0;
+};
+
 class pack_game {
 public:
     explicit pack_game(const std::string& name)
@@ -56,6 +90,7 @@ public:
         (void)sdl;
         static std::uint32_t now = 0;
         tessera::game_clock::set_tick_source([] { return now += 20; });
+        tessera::set_sound_control(&player());
         std::filesystem::create_directories(folder_ / "res");
         std::filesystem::create_directories(user_folder());
         std::filesystem::create_symlink(CORVANE_CONTENT_PACK, folder_ / "res/res00");
@@ -88,11 +123,13 @@ public:
     // A new game as the title menu starts one, at "Normal", chapter I, with "game.txt"
     // read now; the save name "fuzz".
     static void start_new_game() {
+        player().start_over();
         tessera::game::mini_maps = tessera::mini_map_data();
         tessera::game_session::save_name() = "fuzz";
         tessera::game_session::set_auto_save_disabled(false);
         const tessera::game_script script;
         tessera::game_session::begin_new_game(1, 0, script.script());
+        player().start_over();
     }
 
     // Runs update steps while the game runs.
@@ -103,12 +140,18 @@ public:
 
     // Ends the game and lets go of its room, so the next input starts from nothing.
     static void end_game() {
+        player().start_over();
         tessera::game_session::abandon();
         tessera::game::set_level(nullptr);
         tessera::music::stop();
     }
 
 private:
+    static impatient_player& player() {
+        static impatient_player one;
+        return one;
+    }
+
     std::filesystem::path folder_;
 };
 

@@ -33,12 +33,14 @@ const char new_game_script[] =
     "540 down Return\n546 up Return\n"
     "660 down X\n666 up X\n"                    // "Normal"
     "780 down X\n786 up X\n"                    // "Chapter I"
-    "960 down Right\n1260 up Right\n"           // walk right
-    "1380 down Escape\n1386 up Escape\n"        // the game's menu
-    "1500 down X\n1506 up X\n"                  // "Save and quit", and the title's menu
-    "1680 down Up\n1686 up Up\n"                // to "Quit"
-    "1800 down X\n1806 up X\n"
-    "2700 quit\n";                              // a safety net only
+    "900 down Escape\n906 up Escape\n"          // skip its two scenes
+    "1020 down Escape\n1026 up Escape\n"
+    "1200 down Right\n1500 up Right\n"          // walk right
+    "1620 down Escape\n1626 up Escape\n"        // the game's menu
+    "1740 down X\n1746 up X\n"                  // "Save and quit", and the title's menu
+    "1920 down Up\n1926 up Up\n"                // to "Quit"
+    "2040 down X\n2046 up X\n"
+    "2940 quit\n";                              // a safety net only
 
 // The saved game from the command line goes straight to its room.
 const char saved_game_script[] =

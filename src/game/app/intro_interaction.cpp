@@ -120,15 +120,23 @@ int IntroInteraction::update() {
 }
 
 void view_chapters() {
+    const int choice = pulldown_menu(chapter_menu());
+    if (choice >= 0 && choice < int(chapters().size()))
+        for (const char* const name : chapter_cutscenes(choice))
+            play_cutscene(name, false);
+    play_main_song();
+}
+
+menu chapter_menu() {
     const int reached = get_max_chapter();
     menu entries;
     for (int k = 0; k < int(chapters().size()); ++k)
-        entries.add_item(chapters()[k].text, k == 0 || reached >= k);
-    const int choice = pulldown_menu(entries);
-    if (choice >= 0 && choice < int(chapters().size()))
-        for (const char* const name : chapters()[choice].cutscenes)
-            play_cutscene(name, false);
-    play_main_song();
+        entries.add_item(chapters()[std::size_t(k)].text, k == 0 || reached >= k);
+    return entries;
+}
+
+const std::vector<const char*>& chapter_cutscenes(int entry) {
+    return chapters().at(std::size_t(entry)).cutscenes;
 }
 
 void run_intro() {

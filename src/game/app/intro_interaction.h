@@ -1,8 +1,10 @@
 #pragma once
 
 #include "game/shell/interaction.h"
+#include "game/shell/menu.h"
 
 #include <string>
+#include <vector>
 
 namespace corvane::tessera {
 
@@ -25,5 +27,10 @@ void skip_intro(const std::string& file_name);
 
 // The chapter menu: the cutscenes of the chapters reached so far.
 void view_chapters();
+// The chapter menu as "View" offers it now: "Intro", "Chapter I" to "Chapter VII" and
+// "Conclusion", each chapter's entry enabled once the highest chapter reached is that far.
+menu chapter_menu();
+// The cutscenes the chapter menu's entry plays, in order.
+const std::vector<const char*>& chapter_cutscenes(int entry);
 
 } // namespace corvane::tessera

@@ -14,6 +14,8 @@
 #include "game/shell/game_clock.h"
 #include "game/shell/help_interaction.h"
 #include "game/shell/input.h"
+#include "game/shell/menu.h"
+#include "game/shell/menu_item.h"
 #include "game/shell/sdl_system.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/sound_hooks.h"
@@ -535,46 +537,73 @@ TEST_F(WorldCrossing, TheScreensOnTheWayReadOnlyWhatThePackHolds) {
     expect_clean(log);
 }
 
+// Every cutscene of the entries that the title's chapter menu enables now.
+std::set<std::string> scenes_offered() {
+    const menu offered = chapter_menu();
+    std::set<std::string> names;
+    for (int entry = 0; entry < int(offered.items.size()); ++entry)
+        if (offered.items[std::size_t(entry)]->selectable())
+            names.insert(chapter_cutscenes(entry).begin(), chapter_cutscenes(entry).end());
+    return names;
+}
+
 // A new game of each chapter the new-game menu offers, then the way on into the next
-// chapter's first room: the in-game menu's title names the chapter the heroine is in, her
-// rooms unlock that chapter's cutscenes in the title's chapter menu (which offers chapter n
-// from "max_chapter" n on) and no later ones, and the way on plays the scenes that close
-// the chapter. The story's last room unlocks the conclusion.
+// chapter's first room: the in-game menu's title names the chapter the heroine is in, the
+// new game plays the scenes that open its chapter and the way on those that open the next,
+// her rooms unlock that chapter in the title's chapter menu and no later one, and after
+// each step every scene the chapter menu offers has played in these games, taken in order
+// as one player's (the title plays "intro" before its menu opens). The story's last room
+// plays and unlocks the conclusion.
 TEST_F(WorldCrossing, ANewGameOfEachChapterIsInThatChapterAndUnlocksItsScenes) {
     const log_capture log;
     const struct {
         const char* title;
+        std::set<std::string> opening;
         place next;
-        std::set<std::string> closing;
+        std::set<std::string> next_opening;
     } chapters[] = {
-        {"Chapter I - Normal", {"grove/den", 1}, {"chapter1b"}},
-        {"Chapter II - Normal", {"tunnels/cellar", 0}, {"chapter2"}},
-        {"Chapter III - Normal", {"tunnels/deep", 0}, {"chapter3"}},
-        {"Chapter IV - Normal", {"hill/slope", 0}, {"chapter4"}},
-        {"Chapter V - Normal", {"hill/ridge", 0}, {"chapter5"}},
-        {"Chapter VI - Normal", {"hill/summit", 0}, {"chapter6"}},
-        {"Chapter VII - Normal", {"hill/lantern", 0}, {"chapter7", "conclusion"}},
+        {"Chapter I - Normal", {"chapter1a", "chapter1b"}, {"grove/den", 1}, {"chapter2"}},
+        {"Chapter II - Normal", {"chapter2"}, {"tunnels/cellar", 0}, {"chapter3"}},
+        {"Chapter III - Normal", {"chapter3"}, {"tunnels/deep", 0}, {"chapter4"}},
+        {"Chapter IV - Normal", {"chapter4"}, {"hill/slope", 0}, {"chapter5"}},
+        {"Chapter V - Normal", {"chapter5"}, {"hill/ridge", 0}, {"chapter6"}},
+        {"Chapter VI - Normal", {"chapter6"}, {"hill/summit", 0}, {"chapter7"}},
+        {"Chapter VII - Normal", {"chapter7"}, {"hill/lantern", 0}, {"conclusion"}},
+    };
+    std::set<std::string> seen{"intro"};
+    // The scenes read from the pack since the last call, all of them seen from then on.
+    const auto played = [&] {
+        std::set<std::string> names;
+        for (const std::string& name : cutscene_names())
+            if (pack->read_names.count("cutscenes/" + name + ".txt"))
+                names.insert(name);
+        pack->read_names.clear();
+        seen.insert(names.begin(), names.end());
+        return names;
+    };
+    const auto expect_offered_seen = [&](const std::string& after) {
+        for (const std::string& name : scenes_offered())
+            EXPECT_TRUE(seen.count(name)) << "\"" << name << "\" is offered after " << after << " before it played";
     };
     const int count = int(std::size(chapters));
     for (int k = 0; k < count; ++k) {
         const auto& chapter = chapters[k];
         get_config_section("general").set("max_chapter", "");
         keys.use({SDLK_x});
+        played();
         ASSERT_TRUE(corvane::test::pack_game::begin("walk", k)) << chapter.title;
         EXPECT_EQ(game_session::in_game_menu_title(), chapter.title);
         EXPECT_EQ(get_max_chapter(), k + 1) << chapter.title;
+        EXPECT_EQ(played(), chapter.opening) << chapter.title;
+        expect_offered_seen(std::string("a new game of ") + chapter.title);
 
-        pack->read_names.clear();
         game::enter_level(chapter.next.room, chapter.next.entry);
-        std::set<std::string> played;
-        for (const std::string& name : cutscene_names())
-            if (pack->read_names.count("cutscenes/" + name + ".txt"))
-                played.insert(name);
-        EXPECT_EQ(played, chapter.closing) << chapter.title;
+        EXPECT_EQ(played(), chapter.next_opening) << chapter.next;
         if (k + 1 < count) {
             EXPECT_EQ(game_session::in_game_menu_title(), chapters[k + 1].title);
             EXPECT_EQ(get_max_chapter(), k + 2) << chapter.next;
         }
+        expect_offered_seen(chapter.next.room);
     }
     EXPECT_FALSE(game::is_running());
     EXPECT_EQ(get_max_chapter(), 8);
