@@ -11,6 +11,7 @@
 #include "game/world/collision_index.h"
 #include "game/world/entity_geometry.h"
 #include "game/world/inventory.h"
+#include "util/exception.h"
 
 #include <stdexcept>
 
@@ -49,11 +50,13 @@ std::int64_t radiance_points(std::int32_t radiance) {
     return geometry::floor_div(std::int64_t(radiance) + radiance_per_cold_point - 1, radiance_per_cold_point);
 }
 
-// A kind the game cannot read makes the stream unusable, like any other damage it shows.
+// A kind the data files lack makes the stream unusable, like any other damage it shows. A
+// kind whose file is there but cannot be read is the pack's fault, not the stream's: that
+// file's own error passes on, so the load's failure names it.
 const MonsterDesc& kind_of_saved(const std::string& name) {
     try {
         return get_monster_desc(name);
-    } catch (const std::exception&) {
+    } catch (const file_not_found&) {
         throw deserializer::error("illegal monster kind");
     }
 }

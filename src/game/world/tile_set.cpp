@@ -58,6 +58,11 @@ TileSet::TileSet(const std::string& name) : name(name) {
     } catch (const file_not_found&) {
         log_error("Unable to find file '%s'.", file_of(name));
         return;
+    } catch (const error& e) {
+        // A file the data files hold but cannot give, such as a member failing its checksum,
+        // leaves the set empty like a missing one: cached, and reported this once.
+        log_error("Unable to read file '%s': %s", file_of(name), exception_text(e));
+        return;
     }
     read(bytes);
 }

@@ -11,7 +11,8 @@ namespace corvane::tessera {
 class Tile;
 
 // Equally sized images and the tiles animating them, read from
-// "tilesets/<name>.tessera_tileset". A missing or damaged file leaves the set empty.
+// "tilesets/<name>.tessera_tileset". A file that is missing, unreadable or damaged leaves the
+// set empty.
 class TileSet {
 public:
     struct image_pair {

@@ -3,6 +3,8 @@
 #include "game/actors/bubble.h"
 #include "game/actors/monster_desc.h"
 #include "game/world/collision_index.h"
+#include "res_archive_writer.h"
+#include "util/exception.h"
 
 #include "game/actors/monster_fixture.h"
 
@@ -526,6 +528,31 @@ TEST_F(monster_test, ASavedStateOutsideTheSixteenOrAnUnknownKindFailsTheLoad) {
         });
         tessera::deserializer d(stream, "savegame");
         EXPECT_THROW(d.read_object_ptr(), tessera::deserializer::error) << k.kind << " " << k.state;
+    }
+}
+
+// The pack is at fault, not the stream: the load fails with the file's own error, which
+// names it.
+TEST_F(monster_test, ASavedKindWhoseFileFailsItsChecksumFailsTheLoadWithThatError) {
+    const std::string member = "monsters/cracked.txt";
+    tools::res_written cracked = tools::write_res_archive({{member, "width 8\n"}}, {});
+    cracked.bytes[cracked.members.at(0).data_pos] ^= 0x20;
+    monster_folder().put("cracked.res", cracked.bytes);
+    ASSERT_TRUE(tessera::data_files.add_res_archive(monster_folder().at("cracked.res")));
+    const std::string stream = save_stream([](tessera::serializer& s) {
+        begin_first_object(s, "monster");
+        s << 8 << 16 << -1 << 0 << 0 << 0;
+        s << std::string("cracked") << 3 << 4 << 1 << 2 << 0 << 6;
+        s << 7 << value(8) << value(9) << 10;
+    });
+    tessera::deserializer d(stream, "savegame");
+    try {
+        d.read_object_ptr();
+        ADD_FAILURE() << "the load went on";
+    } catch (const tessera::deserializer::error& e) {
+        ADD_FAILURE() << "the stream was blamed: " << e.what();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(exception_text(e), "Invalid sha512 checksum on file " + member);
     }
 }
 

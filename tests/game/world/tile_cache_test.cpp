@@ -9,6 +9,7 @@
 #include "game/world/tile_set.h"
 
 #include "game/world/tile_fixtures.h"
+#include "res_archive_writer.h"
 #include "support/dummy_video.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -74,6 +75,23 @@ TEST_F(TileCache, AMissingSetIsCachedEmpty) {
     EXPECT_EQ(get_tile_set("x"), missing);
     const std::vector<std::string> expected = {"Unable to find file 'tilesets/x.tessera_tileset'.",
                                                "Attempted to access out-of-bounds tile: x:0"};
+    EXPECT_EQ(log.texts(log_level::error), expected);
+}
+
+TEST_F(TileCache, ASetWhoseFileFailsItsChecksumIsCachedEmptyAndReportedOnce) {
+    const std::string member = "tilesets/cracked.tessera_tileset";
+    tools::res_written cracked = tools::write_res_archive(
+        {{member, tools::encode_tile_set(corvane::test::solid_set(4, {0x00FF0000}), 1)}}, {});
+    cracked.bytes[cracked.members.at(0).data_pos] ^= 0x20;
+    folder.put("cracked.res", cracked.bytes);
+    ASSERT_TRUE(data_files.add_res_archive(folder.at("cracked.res")));
+    log_capture log;
+    const auto set = get_tile_set("cracked");
+    EXPECT_THROW(set->get_tile(0), std::out_of_range);
+    EXPECT_EQ(get_tile_set("cracked"), set);
+    const std::vector<std::string> expected = {
+        "Unable to read file '" + member + "': Invalid sha512 checksum on file " + member,
+        "Attempted to access out-of-bounds tile: cracked:0"};
     EXPECT_EQ(log.texts(log_level::error), expected);
 }
 
