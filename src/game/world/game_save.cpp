@@ -144,7 +144,7 @@ bool try_load_saved_game(const listed_save& save) {
 }
 
 bool try_load_saved_game(const std::string& name) {
-    return try_load_saved_game(listed_save{name, encode_save_name(name)});
+    return try_load_saved_game(save_named(name));
 }
 
 void load_saved_game(const listed_save& save) {
@@ -153,7 +153,7 @@ void load_saved_game(const listed_save& save) {
 }
 
 void load_saved_game(const std::string& name) {
-    load_saved_game(listed_save{name, encode_save_name(name)});
+    load_saved_game(save_named(name));
 }
 
 void game::start(const std::string& file_name) {
@@ -174,7 +174,7 @@ bool game::has_saved_games() {
 }
 
 void game::erase_saved_game(const std::string& name) {
-    erase_save_files(listed_save{name, encode_save_name(name)});
+    erase_save_files(save_named(name));
 }
 
 void game::erase_saved_games() {

@@ -164,8 +164,12 @@ std::string decode_save_name(const std::string& file_name) {
     return name;
 }
 
+listed_save save_named(const std::string& name) {
+    return listed_save{name, encode_save_name(name)};
+}
+
 std::string save_file_path(const std::string& name) {
-    return save_file_path(listed_save{name, encode_save_name(name)});
+    return save_file_path(save_named(name));
 }
 
 std::string save_file_path(const listed_save& save) {

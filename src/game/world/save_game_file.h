@@ -37,6 +37,8 @@ std::string encode_save_name(const std::string& name);
 // std::runtime_error "Illegal savegame file name".
 std::string decode_save_name(const std::string& file_name);
 
+// A save under the file its name codes to, as a new game names it.
+listed_save save_named(const std::string& name);
 // The file of a save name in the game's user folder, as a new game names it; the file of
 // a listed save; and a save file's backup.
 std::string save_file_path(const std::string& name);

@@ -27,9 +27,8 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-[[noreturn]] void backup_failed(const std::string& backup, const std::error_code& error) {
-    throw bfs::filesystem_error("Error writing backup", backup,
-                                boost::system::error_code(error.value(), boost::system::generic_category()));
+[[noreturn]] void backup_failed(const char* what, const std::string& file, int error) {
+    throw bfs::filesystem_error(what, file, boost::system::error_code(error, boost::system::generic_category()));
 }
 
 // Appends what is left of a regular file to data: 0, or the error that stopped it.
@@ -91,19 +90,18 @@ synced_write_result write_synced_file(const std::string& file, const std::string
 void write_backup(const std::string& backup, const std::string& data, const file_step_hook& hook) {
     fresh_file copy(backup);
     if (copy.write(data) != synced_write_result::done)
-        backup_failed(backup, copy.error());
+        backup_failed("Error writing backup", backup, copy.error().value());
     if (!step_reached(hook, file_step::backup_written))
-        backup_failed(backup, std::make_error_code(std::errc::io_error));
+        backup_failed("Error writing backup", backup, EIO);
     if (!copy.replace_target())
-        backup_failed(backup, copy.error());
+        backup_failed("Error writing backup", backup, copy.error().value());
     step_reached(hook, file_step::backup_replaced);
 }
 
 void back_up_file(const std::string& file, const std::string& backup, const file_step_hook& hook) {
     std::string data;
     if (const int error = read_native_file(file, data); error != 0)
-        throw bfs::filesystem_error("Error reading file to back up", file,
-                                    boost::system::error_code(error, boost::system::generic_category()));
+        backup_failed("Error reading file to back up", file, error);
     write_backup(backup, data, hook);
 }
 

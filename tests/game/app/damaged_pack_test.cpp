@@ -28,13 +28,13 @@
 #include "game/world/save_game_file.h"
 #include "game/world/tile_cache.h"
 #include "game/world/ui_tile_drawer.h"
-#include "res_archive_writer.h"
 #include "util/exception.h"
 #include "util/fs/compound_archive.h"
 #include "util/fs/res_archive.h"
 #include "util/logger.h"
 
 #include "game/shell/ui_fixture.h"
+#include "support/damaged_patch.h"
 #include "support/dummy_video.h"
 #include "support/key_events.h"
 #include "support/pack_game.h"
@@ -76,16 +76,6 @@ std::string contents_of(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Writes a patch archive holding the member with the first byte of its stored data changed.
-void write_damaged_patch(const std::string& member, const std::string& patch) {
-    fs::res_archive pack(pack_file());
-    tools::res_written written = tools::write_res_archive({{member, pack.read(member)}}, {});
-    if (written.members.at(0).stored_size == 0)
-        throw std::runtime_error(member + " is empty: there is no byte to damage");
-    written.bytes[written.members.at(0).data_pos] ^= 0x20;
-    std::ofstream(patch, std::ios::binary) << written.bytes;
 }
 
 // The data files as the game opens them, the patch (if any) before the pack, noting every
@@ -299,7 +289,7 @@ void play(const plan& p, const std::string& user_folder, const std::string& resu
     std::string patch;
     if (!p.damaged.empty()) {
         patch = user_folder + "/res00p";
-        write_damaged_patch(p.damaged, patch);
+        corvane::test::write_damaged_patch(patch, p.damaged, fs::res_archive(pack_file()).read(p.damaged));
     }
     error_lines errors;
     const headless_game& game = headless_game::start(patch, user_folder);

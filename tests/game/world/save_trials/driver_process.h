@@ -9,8 +9,8 @@ namespace corvane::test {
 
 // The save-loop driver run over a user folder, its lines read from a pipe as it writes
 // them, its standard input a pipe too, its log written to a file; started through the
-// launcher's words (the first an absolute path) when there are any. Killed and waited for when it goes, if still
-// running.
+// launcher's words (the first an absolute path) when there are any. Killed and waited for
+// when it goes, if still running.
 class driver_process {
 public:
     driver_process(const std::string& user_folder, const std::vector<std::string>& args,

@@ -1,9 +1,10 @@
+#include "driver_process.h"
+
 #include "game/programs/save_steps.h"
 #include "game/shell/data_files.h"
 #include "game/world/game.h"
 #include "game/world/game_state.h"
 #include "game/world/save_game_file.h"
-#include "util/fs/fresh_file.h"
 #include "support/log_capture.h"
 #include "support/pack_game.h"
 #include "support/temp_folder.h"
@@ -74,14 +75,6 @@ protected:
         game::auto_save();
     }
     std::string save_file() const { return tessera::save_file_path(full_disk_save); }
-    // The fresh files of unfinished saves in the save's folder.
-    std::vector<std::string> fresh_files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            if (fs::fresh_file_target(entry.path().filename().native()))
-                names.push_back(entry.path().filename().native());
-        return names;
-    }
     std::string saved_bytes() const {
         return std::filesystem::exists(save_file()) ? read(save_file()) : std::string();
     }
@@ -114,14 +107,14 @@ protected:
             EXPECT_TRUE(log.has(log_level::error, error));
         }
         EXPECT_EQ(saved_bytes(), previous);
-        EXPECT_EQ(fresh_files(), std::vector<std::string>());
+        EXPECT_EQ(strays(folder_, tessera::encode_save_name(full_disk_save)), std::vector<std::string>());
         ASSERT_TRUE(game::is_running());
         for (int step = 0; step < 50; ++step)
             game::update();
         ASSERT_TRUE(game::is_running());
         save_with_counter(3);
         EXPECT_NE(saved_bytes(), previous);
-        EXPECT_EQ(fresh_files(), std::vector<std::string>());
+        EXPECT_EQ(strays(folder_, tessera::encode_save_name(full_disk_save)), std::vector<std::string>());
         ASSERT_TRUE(tessera::try_load_saved_game(full_disk_save));
         EXPECT_TRUE(game::is_running());
         EXPECT_EQ(game::var("counter"), 3);

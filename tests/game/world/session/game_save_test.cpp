@@ -7,7 +7,7 @@
 #include "game/world/inventory.h"
 #include "game/world/speech_bubble.h"
 #include "game/world/tile_sequence_id.h"
-#include "res_archive_writer.h"
+#include "support/damaged_patch.h"
 
 #include "session_fixture.h"
 #include "support/log_capture.h"
@@ -356,9 +356,7 @@ public:
     explicit DamagedArea(const std::string& folder) : patch_(folder + "/res00p") {
         std::string area;
         data_files.read("areas/town.txt", area);
-        tools::res_written written = tools::write_res_archive({{"areas/town.txt", area}}, {});
-        written.bytes[written.members.at(0).data_pos] ^= 0x20;
-        std::ofstream(patch_, std::ios::binary) << written.bytes;
+        corvane::test::write_damaged_patch(patch_, "areas/town.txt", area);
         reopen(patch_);
     }
     ~DamagedArea() { reopen(""); }
