@@ -2,6 +2,7 @@
 
 #include "game/shell/data_files.h"
 #include "util/fs/fresh_file.h"
+#include "util/fs/native_path.h"
 #include "util/fs/synced_file.h"
 #include "util/log.h"
 #include "util/save_load.h"
@@ -23,8 +24,6 @@ namespace bfs = boost::filesystem;
 const std::string save_suffix = ".ilseas_quest_savegame";
 const std::string backup_suffix = ".bak";
 constexpr std::size_t length_bytes = 4;
-// As many links as the system itself follows in one path.
-constexpr int max_links = 40;
 
 bool is_ascii_alnum(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -181,15 +180,7 @@ std::string backup_path(const std::string& file) {
 }
 
 std::string real_save_path(const std::string& file) {
-    bfs::path path = file;
-    boost::system::error_code error;
-    for (int link = 0; link < max_links && bfs::is_symlink(path, error); ++link) {
-        const bfs::path target = bfs::read_symlink(path, error);
-        if (error)
-            break;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path.string();
+    return followed_links(file);
 }
 
 bool write_save_file(const std::string& file, const std::string& stream) {
