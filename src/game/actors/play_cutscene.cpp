@@ -1,5 +1,6 @@
 #include "game/actors/cutscene_interaction.h"
 #include "game/shell/data_files.h"
+#include "game/shell/quit_exception.h"
 #include "game/sound/music.h"
 #include "game/world/cutscene.h"
 #include "game/world/game.h"
@@ -34,7 +35,14 @@ void play_cutscene(const std::string& name, bool test_mode) {
     game::set_level(nullptr);
     game::set_view(0, 0);
     game::clear_objects();
-    cutscene();
+    try {
+        cutscene();
+    } catch (const quit_exception&) {
+        // The scene has taken the room from the game it interrupts: what is left is no game
+        // to save, so the game's last save stays its save.
+        game::end();
+        throw;
+    }
 }
 
 } // namespace corvane::tessera

@@ -10,4 +10,17 @@ public:
     bool game_unsaved = false;
 };
 
+// Runs work; when it fails, report() logs which stage failed before the failure passes on.
+// A quit request is no failure: it passes on unreported.
+template <typename Work, typename Report> void reporting_failures(Work&& work, Report&& report) {
+    try {
+        work();
+    } catch (const quit_exception&) {
+        throw;
+    } catch (...) {
+        report();
+        throw;
+    }
+}
+
 } // namespace corvane::tessera

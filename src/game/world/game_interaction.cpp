@@ -8,21 +8,12 @@
 namespace corvane::tessera {
 
 void GameInteraction::draw(int fraction) const {
-    try {
-        game::draw(game::get_view(fraction));
-    } catch (...) {
-        log_error("Exception in game::draw...");
-        throw;
-    }
+    reporting_failures([fraction] { game::draw(game::get_view(fraction)); },
+                       [] { log_error("Exception in game::draw..."); });
 }
 
 int GameInteraction::update() {
-    try {
-        game::update();
-    } catch (...) {
-        log_error("Exception in game::update...");
-        throw;
-    }
+    reporting_failures([] { game::update(); }, [] { log_error("Exception in game::update..."); });
     return game::is_running() ? 0 : 1;
 }
 

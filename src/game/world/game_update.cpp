@@ -5,6 +5,7 @@
 #include "game/shell/input.h"
 #include "game/shell/menu.h"
 #include "game/shell/menu_item.h"
+#include "game/shell/quit_exception.h"
 #include "game/shell/story_box.h"
 #include "game/shell/window_interaction.h"
 #include "game/sound/music.h"
@@ -65,12 +66,7 @@ const char* difficulty_name(int difficulty) {
 
 // Runs a stage of the step; a failure is logged with the stage's text and passed on.
 template <typename Stage> void stage(const char* failure, Stage run) {
-    try {
-        run();
-    } catch (...) {
-        log_error(failure);
-        throw;
-    }
+    reporting_failures(run, [failure] { log_error(failure); });
 }
 
 std::string variable_line(const std::string& name) {
@@ -146,16 +142,27 @@ struct game_step {
         for (auto i = game::objects.begin(); i != game::objects.end(); ++i) {
             const ptr<entity> object = *i;
             entity& updated = *object;
-            try {
-                update_entity(updated);
-            } catch (...) {
-                log_error("Exception while updating entity %s of type %s...", static_cast<const void*>(&updated),
-                          typeid(updated).name());
-                log_error("Exception while updating entities...");
-                throw;
-            }
+            reporting_failures([&updated] { update_entity(updated); },
+                               [&updated] {
+                                   log_error("Exception while updating entity %s of type %s...",
+                                             static_cast<const void*>(&updated), typeid(updated).name());
+                                   log_error("Exception while updating entities...");
+                               });
             if (game::clear_count != clears)
                 return;
+        }
+    }
+
+    // A quit while the room is entered (its scene included) finds the play state half in
+    // the room: that is no game to save. The save made just before the change stays the
+    // game's, so loading it enters the room again; when that save failed, the quit says so.
+    static void enter_queued_level(bool saved) {
+        try {
+            game_session::enter_queued_level();
+        } catch (quit_exception& quit) {
+            quit.game_unsaved = quit.game_unsaved || !saved;
+            game_session::abandon();
+            throw;
         }
     }
 
@@ -167,8 +174,9 @@ struct game_step {
                 game::end();
                 return;
             }
-            stage("Exception while auto-saving...", [] { game::auto_save(); });
-            stage("Exception while entering level...", [] { game_session::enter_queued_level(); });
+            bool saved = false;
+            stage("Exception while auto-saving...", [&saved] { saved = game::auto_save(); });
+            stage("Exception while entering level...", [saved] { enter_queued_level(saved); });
         }
     }
 

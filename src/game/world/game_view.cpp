@@ -1,4 +1,5 @@
 // Entering rooms and following the player with the view.
+#include "game/shell/quit_exception.h"
 #include "game/world/actor_services.h"
 #include "game/world/entity.h"
 #include "game/world/entity_geometry.h"
@@ -81,12 +82,7 @@ bool game::place_in_level(const std::string& name, int entry) {
     if ((room->flags & Level::overland) == 0 && entry >= 0 && entry < door_count)
         door_counters[entry] = door_open_steps;
     const ptr<entity> previous = player;
-    try {
-        room->activate(entry);
-    } catch (...) {
-        log_error("Exception activating level...");
-        throw;
-    }
+    reporting_failures([&room, entry] { room->activate(entry); }, [] { log_error("Exception activating level..."); });
     if (!player || player == previous) {
         log_error("No player placed in level: '%s'", name);
         return false;

@@ -16,6 +16,7 @@
 #include "game/shell/input.h"
 #include "game/shell/menu.h"
 #include "game/shell/menu_item.h"
+#include "game/shell/quit_exception.h"
 #include "game/shell/sdl_system.h"
 #include "game/shell/settings_file.h"
 #include "game/shell/sound_hooks.h"
@@ -110,6 +111,8 @@ public:
     void update() override {
         if (++looks_ > limit)
             throw std::runtime_error("a screen did not end");
+        if (on_look)
+            on_look(looks_);
         if (looks_ == 1 && let_go_) {
             corvane::test::push_key(false, *let_go_);
             let_go_.reset();
@@ -134,6 +137,8 @@ public:
 
     int gap = 30;
     int limit = 20000;
+    // Called at every look with its count since use().
+    std::function<void(int)> on_look;
 
 private:
     std::vector<SDL_Keycode> keys_{SDLK_x};
@@ -609,6 +614,94 @@ TEST_F(WorldCrossing, ANewGameOfEachChapterIsInThatChapterAndUnlocksItsScenes) {
     EXPECT_EQ(get_max_chapter(), 8);
     get_config_section("general").set("max_chapter", "");
     expect_clean(log);
+}
+
+void push_quit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// A quit (the window closed, a termination signal) while a room's scene plays, at its
+// first, a middle and its last update: the game ends without saving the room it was
+// entering, so its save is the one made as it left the room before, with that room's
+// objects; loaded, the way on enters the room again and plays the scene. The den's scene
+// opens Chapter II; the tower's conclusion ends the story. No failure is logged.
+TEST_F(WorldCrossing, AQuitDuringARoomsSceneKeepsTheSaveFromBeforeTheRoom) {
+    const struct {
+        place before;
+        place room;
+        const char* scene;
+        int chapter_before;
+    } routes[] = {
+        {{"forest/glade", 0}, {"grove/den", 1}, "chapter2", 1},
+        {{"hill/summit", 0}, {"hill/lantern", 0}, "conclusion", 7},
+    };
+    for (const auto& route : routes) {
+        // The looks of a whole run of the scene, entered from a running game: the first
+        // and the last at which it holds the game's auto-save off.
+        ASSERT_TRUE(enter(route.before)) << route.before;
+        game::queue_level(route.room.room, route.room.entry);
+        int first = 0;
+        int last = 0;
+        keys.use({SDLK_x});
+        keys.on_look = [&](int look) {
+            if (game_access::auto_save_disabled()) {
+                first = first ? first : look;
+                last = look;
+            } else if (last != 0) {
+                push_quit();
+            }
+        };
+        try {
+            game::run();
+        } catch (const quit_exception&) {
+        }
+        keys.on_look = nullptr;
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ASSERT_LT(0, first) << route.scene;
+        ASSERT_LT(first, last) << route.scene;
+        // Pushed at a look, a quit arrives at the input of the next update.
+        for (const int quit_look : {first - 1, (first + last) / 2, last - 1}) {
+            const std::string when = std::string(route.scene) + " at look " + std::to_string(quit_look);
+            ASSERT_TRUE(enter(route.before)) << when;
+            const std::size_t objects = game::get_objects().size();
+            game::queue_level(route.room.room, route.room.entry);
+            keys.use({SDLK_x});
+            keys.on_look = [quit_look](int look) {
+                if (look == quit_look)
+                    push_quit();
+            };
+            const log_capture log;
+            bool quit = false;
+            try {
+                game::run();
+            } catch (const quit_exception& e) {
+                quit = true;
+                EXPECT_FALSE(e.game_unsaved) << when;
+            }
+            keys.on_look = nullptr;
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            ASSERT_TRUE(quit) << when;
+            EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>()) << when;
+
+            game_access::reset();
+            ASSERT_TRUE(try_load_saved_game("walk")) << when;
+            EXPECT_EQ(game_access::level_name(), route.before.room) << when;
+            EXPECT_EQ(game::var("chapter"), route.chapter_before) << when;
+            EXPECT_EQ(game::get_objects().size(), objects) << when;
+            pack->read_names.clear();
+            std::filesystem::remove(completed_path());
+            keys.use({SDLK_x});
+            game::queue_level(route.room.room, route.room.entry);
+            play_step();
+            EXPECT_TRUE(pack->read_names.count("cutscenes/" + std::string(route.scene) + ".txt")) << when;
+            if (game::is_running())
+                EXPECT_EQ(game_access::level_name(), route.room.room) << when;
+            else
+                EXPECT_TRUE(std::filesystem::exists(completed_path())) << when;
+        }
+    }
 }
 
 // The town's shop: the gold coins the first room places buy from the merchant standing in

@@ -262,6 +262,33 @@ TEST_F(GameRun, AQuitRequestSavesTheRunningGameFirst) {
     EXPECT_EQ(game::var("gold"), 8);
 }
 
+// A quit is no failure: with the in-game menu open the game, saved as the menu opened,
+// ends without an error logged.
+TEST_F(GameRun, AQuitWithTheMenuOpenLogsNoFailure) {
+    std::filesystem::remove(save_file());
+    game::var("gold") = 5;
+    script.tap(10, SDLK_ESCAPE);
+    bool open = false;
+    script.at(60, [this, &open] {
+        open = menu_drawn();
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const log_capture log;
+    try {
+        game::run();
+        ADD_FAILURE() << "the game did not quit";
+    } catch (const quit_exception& quit) {
+        EXPECT_FALSE(quit.game_unsaved);
+    }
+    EXPECT_TRUE(open);
+    EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>());
+    game_access::reset();
+    ASSERT_TRUE(try_load_saved_game("Boat's log"));
+    EXPECT_EQ(game::var("gold"), 5);
+}
+
 TEST_F(GameRun, AQuitRequestWhoseSaveFailsLeavesMarkedUnsaved) {
     block_saves();
     script.at(10, [] {
