@@ -149,8 +149,7 @@ class real_keys : public end_to_end {};
 // Whether the process ends within about a minute; it is left for game_process::wait.
 bool ends_by_itself(int process) {
     for (int look = 0; look < 600; ++look) {
-        siginfo_t info{};
-        if (waitid(P_PID, id_t(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == process)
+        if (game_process::has_ended(process))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

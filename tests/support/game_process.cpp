@@ -79,6 +79,11 @@ int game_process::start(const std::vector<std::string>& args) const {
     return child;
 }
 
+bool game_process::has_ended(int process) {
+    siginfo_t info{};
+    return waitid(P_PID, id_t(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == process;
+}
+
 game_process::outcome game_process::wait(int child) const {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

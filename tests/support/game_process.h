@@ -36,6 +36,8 @@ public:
     // The same in two halves, for a test that works the game from outside while it runs.
     int start(const std::vector<std::string>& args = {}) const;
     outcome wait(int process) const;
+    // Whether a started game has ended, without waiting; it is left for wait().
+    static bool has_ended(int process);
 
 private:
     std::string program_;

@@ -69,6 +69,23 @@ listed_save& loaded_save() {
     return save;
 }
 
+// A save file this run could not load, whose backup it loaded instead: the game saves over
+// it, but never makes it the backup it was loaded from. Empty when there is none.
+std::string& unloadable_save() {
+    static std::string file;
+    return file;
+}
+
+bool write_game_save(const std::string& file, const std::string& stream) {
+    const std::string real = real_save_path(file);
+    const bool unloadable = real == unloadable_save();
+    if (!write_save_file(file, stream, unloadable ? old_save::dropped : old_save::becomes_backup))
+        return false;
+    if (unloadable)
+        unloadable_save().clear();
+    return true;
+}
+
 } // namespace
 
 std::string game_session::save_file() {
@@ -108,7 +125,7 @@ bool game::auto_save() {
         log_error("Error writing savegame file: %s", exception_text(e));
         return false;
     }
-    return write_save_file(game_session::save_file(), stream);
+    return write_game_save(game_session::save_file(), stream);
 }
 
 void game::load_state_snapshot() {
@@ -138,9 +155,13 @@ bool try_load_saved_game(const listed_save& save) {
     const std::string file = save_file_path(save);
     if (loads(file))
         return true;
-    const std::string backup = backup_path(real_save_path(file));
+    const std::string real = real_save_path(file);
+    const std::string backup = backup_path(real);
     log_error("Trying the backup of the savegame file: '%s'", backup);
-    return loads(backup);
+    if (!loads(backup))
+        return false;
+    unloadable_save() = real;
+    return true;
 }
 
 bool try_load_saved_game(const std::string& name) {

@@ -19,6 +19,8 @@ struct game_session {
     // A new game saves to the file of its own name.
     static void forget_loaded_save();
     static std::string& state_snapshot() { return game::state_snapshot; }
+    // The room the game stands in, "<area>/<room>".
+    static const std::string& level_name() { return game::level_name; }
     static bool& snapshot_requested() { return game::snapshot_requested; }
     static bool& game_over() { return game::game_over; }
     static int& help_hint_timer() { return game::help_hint_timer; }

@@ -9,6 +9,8 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -80,19 +82,31 @@ bool is_fresh_file_of(const std::string& entry, const std::string& file_name) {
     return target && (*target == file_name || *target == backup_path(file_name));
 }
 
-// Removes the fresh files of saves and backups that killed writers left in the folder; a
+std::string folder_of(const std::string& file) {
+    const bfs::path folder = bfs::path(file).parent_path();
+    return folder.empty() ? "." : folder.string();
+}
+
+// Removes the fresh files that killed writers left beside a file just saved: its own and
+// its backup's, whatever its name, and those of the saves and backups in its folder. A
 // running writer's file stays.
-void remove_stale_fresh_files(const std::string& folder) {
+void remove_stale_fresh_files(const std::string& saved) {
+    const bfs::path file = saved;
+    const std::string folder = folder_of(saved);
+    const std::string file_name = file.filename().string();
     for (const std::string& entry : folder_entries(folder)) {
         const std::optional<std::string> target = fs::fresh_file_target(entry);
-        if (target && listed_entry(*target))
+        if (is_fresh_file_of(entry, file_name) || (target && listed_entry(*target)))
             fs::remove_if_stale((bfs::path(folder) / entry).string());
     }
 }
 
-std::string folder_of(const std::string& file) {
-    const bfs::path folder = bfs::path(file).parent_path();
-    return folder.empty() ? "." : folder.string();
+// Whether a save may be put at the name: a pipe, a device or a folder there is not the
+// player's save, and is left alone.
+bool is_regular_or_absent(const std::string& file) {
+    boost::system::error_code error;
+    const bfs::file_status status = bfs::symlink_status(file, error);
+    return status.type() == bfs::file_not_found || status.type() == bfs::regular_file;
 }
 
 // The old save becomes the backup only when it is whole: a damaged save never replaces a
@@ -183,8 +197,12 @@ std::string real_save_path(const std::string& file) {
     return followed_links(file);
 }
 
-bool write_save_file(const std::string& file, const std::string& stream) {
+bool write_save_file(const std::string& file, const std::string& stream, old_save old) {
     const std::string real = real_save_path(file);
+    if (!is_regular_or_absent(real)) {
+        log_error("Unable to open savegame file for writing");
+        return false;
+    }
     fs::fresh_file fresh(real);
     if (!fresh.is_open()) {
         log_error("Unable to open savegame file for writing");
@@ -200,7 +218,8 @@ bool write_save_file(const std::string& file, const std::string& stream) {
         log_error("Error writing savegame file");
         return false;
     }
-    back_up(real);
+    if (old == old_save::becomes_backup)
+        back_up(real);
     if (!fs::step_reached(step_hook(), fs::file_step::renaming) || !fresh.replace_target()) {
         log_error("Error writing savegame file");
         return false;
@@ -208,7 +227,7 @@ bool write_save_file(const std::string& file, const std::string& stream) {
     // Nothing after the rename can fail the save: an unsynced folder only loses durability.
     fs::step_reached(step_hook(), fs::file_step::renamed);
     fs::sync_folder(folder_of(real));
-    remove_stale_fresh_files(folder_of(real));
+    remove_stale_fresh_files(real);
     return true;
 }
 
@@ -217,14 +236,16 @@ void set_save_file_hook(fs::file_step_hook hook) {
 }
 
 std::string read_save_file(const std::string& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in)
+    const int fd = fs::open_regular_file(file);
+    if (fd < 0)
         throw std::runtime_error("Unable to open savegame file for reading");
-    const std::streamoff file_size = in.tellg();
-    in.seekg(0);
+    std::string bytes;
+    const int error = fs::read_open_file(fd, bytes);
+    ::close(fd);
+    std::istringstream in(bytes);
     std::string stream;
     load(in, stream);
-    if (!in || static_cast<std::streamoff>(stream.size() + length_bytes) != file_size)
+    if (error != 0 || !in || stream.size() + length_bytes != bytes.size())
         throw std::runtime_error("Error reading savegame file");
     return stream;
 }

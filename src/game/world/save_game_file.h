@@ -48,17 +48,23 @@ std::string backup_path(const std::string& file);
 // end of a chain of links), else the file itself.
 std::string real_save_path(const std::string& file);
 
+// What becomes of the save a new one replaces: it becomes the backup when it is whole, or
+// it is dropped and the backup stays (a save that failed to load is never made the
+// backup of the game that was loaded from that backup).
+enum class old_save { becomes_backup, dropped };
+
 // Writes the stream, framed by its 32-bit little-endian length, as the save's new
 // content; false when it failed. Never raises: a failure is logged and the previous save
-// stays in place. After a save, the fresh files of the folder that killed writers left
-// behind are removed.
-bool write_save_file(const std::string& file, const std::string& stream);
+// stays in place. A name taken by anything but a regular file (a pipe, a device, a
+// folder) is no save and is not replaced. After a save, the fresh files that killed
+// writers left beside it are removed.
+bool write_save_file(const std::string& file, const std::string& stream, old_save old = old_save::becomes_backup);
 // Called at each step of writing a save file (none by default); false fails the step
 // there. For tests that stop or fail a save part-way.
 void set_save_file_hook(fs::file_step_hook hook);
 // The stream held by a save file. Raises std::runtime_error "Unable to open savegame file
-// for reading" or "Error reading savegame file" (also when the length does not match the
-// file's size).
+// for reading" (also for a name that is no regular file, which is read without waiting)
+// or "Error reading savegame file" (also when the length does not match the file's size).
 std::string read_save_file(const std::string& file);
 
 // The save games in the game's user folder, in the order the folder lists them; a game

@@ -1,7 +1,9 @@
 #include "util/fs/fresh_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,11 +24,46 @@ std::function<std::uint64_t()>& name_source() {
     return source;
 }
 
+bool kernel_random(std::uint64_t& value) {
+    return ::getrandom(&value, sizeof value, GRND_NONBLOCK) == sizeof value;
+}
+
+bool device_random(std::uint64_t& value) {
+    const int fd = ::open("/dev/urandom", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ::read(fd, &value, sizeof value) == sizeof value;
+    ::close(fd);
+    return read;
+}
+
+// Spreads every input bit over the whole value, so that inputs a few units apart give
+// names far apart.
+std::uint64_t mixed(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9u;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebu;
+    return x ^ (x >> 31);
+}
+
+// Without the system's random numbers (a sandbox may refuse both): the time in
+// nanoseconds, a count of the names made and an address of this run, each mixed in, so
+// that every try differs and writers sharing a process id and a second differ too.
+std::uint64_t clock_random() {
+    static std::atomic<std::uint64_t> count{0};
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int local = 0;
+    std::uint64_t value = mixed(std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec));
+    value = mixed(value ^ count.fetch_add(1));
+    value = mixed(value ^ reinterpret_cast<std::uintptr_t>(&local));
+    return mixed(value ^ std::uint64_t(::getpid()));
+}
+
 std::uint64_t system_random() {
     std::uint64_t value = 0;
-    if (::getrandom(&value, sizeof value, 0) != sizeof value)
-        value ^= std::uint64_t(::getpid()) << 32 ^ std::uint64_t(::time(nullptr));
-    return value;
+    if (kernel_random(value) || device_random(value))
+        return value;
+    return clock_random();
 }
 
 std::string fresh_name(const std::string& target) {

@@ -1,9 +1,10 @@
 #include "util/fs/native_read_buf.h"
 
+#include "util/fs/synced_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ constexpr std::size_t buffer_size = 64 * 1024;
 } // namespace
 
 native_read_buf::native_read_buf(const std::string& file)
-    : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)), buffer_(buffer_size) {
+    : fd_(open_regular_file(file)), buffer_(buffer_size) {
     setg(buffer_.data(), buffer_.data(), buffer_.data());
 }
 

@@ -8,6 +8,7 @@ namespace corvane::fs {
 
 // A read-only, seekable stream buffer over a native file that reads with pread: a seek
 // costs no system call, and one that lands inside the bytes already buffered reads none.
+// Only a regular file opens: a pipe or a device at the name is not waited for.
 class native_read_buf : public std::streambuf {
 public:
     explicit native_read_buf(const std::string& file);

@@ -31,13 +31,36 @@ bool write_all(int fd, const char* data, std::size_t size) {
     throw bfs::filesystem_error(what, file, boost::system::error_code(error, boost::system::generic_category()));
 }
 
-// Appends what is left of a regular file to data: 0, or the error that stopped it.
-int read_regular(int fd, std::string& data) {
+} // namespace
+
+int open_regular_file(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
+    const int error = ::fstat(fd, &info) != 0 ? errno
+                      : S_ISREG(info.st_mode) ? 0
+                      : S_ISDIR(info.st_mode) ? EISDIR
+                                              : EINVAL;
+    if (error != 0) {
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+int read_native_file(const std::string& file, std::string& out) {
+    const int fd = open_regular_file(file);
+    if (fd < 0)
         return errno;
-    if (!S_ISREG(info.st_mode))
-        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    const int error = read_open_file(fd, out);
+    ::close(fd);
+    return error;
+}
+
+int read_open_file(int fd, std::string& out) {
+    std::string data;
     char buffer[65536];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
         if (n > 0)
@@ -45,22 +68,8 @@ int read_regular(int fd, std::string& data) {
         else if (errno != EINTR)
             return errno;
     }
+    out = std::move(data);
     return 0;
-}
-
-} // namespace
-
-int read_native_file(const std::string& file, std::string& out) {
-    // Without waiting for a writer, should the name be a pipe.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    std::string data;
-    const int error = read_regular(fd, data);
-    ::close(fd);
-    if (error == 0)
-        out = std::move(data);
-    return error;
 }
 
 synced_write_result write_and_close(int fd, const std::string& data, const file_step_hook& hook) {

@@ -22,9 +22,15 @@ inline bool step_reached(const file_step_hook& hook, file_step step) {
     return !hook || hook(step);
 }
 
+// Opens a regular native file for reading without waiting, should the name be a pipe or a
+// device: its descriptor, or -1 with errno set (EISDIR for a folder, EINVAL for anything
+// else that is no regular file).
+int open_regular_file(const std::string& file);
 // Reads a whole regular native file into out: 0, or the error number of what failed
 // (ENOENT when there is no file, EISDIR for a folder); out changes only when it was read.
 int read_native_file(const std::string& file, std::string& out);
+// Reads what is left of an open file into out, as above; the descriptor stays open.
+int read_open_file(int fd, std::string& out);
 
 // Writes data through an open descriptor from its start, syncs it to disk and closes it,
 // at the steps opened to closed. The caller removes a file that was not written whole.

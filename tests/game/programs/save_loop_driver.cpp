@@ -3,6 +3,7 @@
 //
 //   save_loop_driver <game folder> <user folder> [--out FD] [--saves N] [--resume]
 //                    [--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check]
+//                    [--room AREA/ROOM:ENTRY] [--where] [--deny-random SOURCES]
 //
 // Save 0 is the new game's own; save k >= 1 sets the game variable "counter" to k first,
 // and the variable NAME to 1 (so writers given names of other lengths save streams of
@@ -21,6 +22,12 @@
 // server loads it and ends that game again, so the rooms it reads are in the children's
 // caches: tests that kill hundreds of runs are spared the program's start and the room's
 // loading at each, while every run still loads its save from disk.
+//
+// --room enters that room of the new game before its save 0. --where writes "room NAME
+// chapter C" after "loaded k". --deny-random takes the system's random numbers away as a
+// sandbox may: "call" makes the getrandom call fail, "call+device" also hides the random
+// device behind an empty one (which needs a mount namespace of the driver's own, as
+// "unshare -rpf --mount-proc" gives it).
 #include "game/world/game.h"
 #include "game/world/game_state.h"
 #include "game/world/save_game_file.h"
@@ -28,16 +35,24 @@
 #include "game/programs/save_steps.h"
 #include "support/pack_game.h"
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <variant>
 
 namespace {
@@ -63,6 +78,10 @@ struct options {
     std::string variable;
     std::optional<step_of_save> kill;
     std::optional<step_of_save> fail;
+    std::string room;
+    int entry = 0;
+    bool where = false;
+    std::string deny_random;
 };
 
 std::optional<step_of_save> parse_step(const std::string& text) {
@@ -75,6 +94,15 @@ std::optional<step_of_save> parse_step(const std::string& text) {
     return step_of_save{*step, std::atol(text.c_str() + colon + 1)};
 }
 
+bool parse_place(const std::string& text, options& o) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    o.room = text.substr(0, colon);
+    o.entry = std::atoi(text.c_str() + colon + 1);
+    return true;
+}
+
 std::optional<options> parse(int argc, char** argv) {
     if (argc < 3)
         return std::nullopt;
@@ -84,8 +112,8 @@ std::optional<options> parse(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* const value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--resume" || arg == "--serve" || arg == "--check") {
-            (arg == "--resume" ? o.resume : arg == "--serve" ? o.serve : o.check) = true;
+        if (arg == "--resume" || arg == "--serve" || arg == "--check" || arg == "--where") {
+            (arg == "--resume" ? o.resume : arg == "--serve" ? o.serve : arg == "--check" ? o.check : o.where) = true;
             continue;
         }
         if (!value)
@@ -97,6 +125,10 @@ std::optional<options> parse(int argc, char** argv) {
             o.saves = std::atol(value);
         else if (arg == "--variable")
             o.variable = value;
+        else if (arg == "--room" && parse_place(value, o))
+            continue;
+        else if (arg == "--deny-random" && (std::string(value) == "call" || std::string(value) == "call+device"))
+            o.deny_random = value;
         else if (arg == "--kill" && (o.kill = parse_step(value)))
             continue;
         else if (arg == "--fail" && (o.fail = parse_step(value)))
@@ -135,6 +167,8 @@ std::variant<long, int> start(const options& o) {
         }
         const long counter = game::var("counter");
         dprintf(o.out, "loaded %ld\n", counter);
+        if (o.where)
+            dprintf(o.out, "room %s chapter %d\n", tessera::game_session::level_name().c_str(), game::var("chapter"));
         return counter;
     }
     if (o.resume)
@@ -143,6 +177,13 @@ std::variant<long, int> start(const options& o) {
     if (!corvane::test::pack_game::begin(save_name)) {
         dprintf(o.out, "no game\n");
         return no_game;
+    }
+    if (!o.room.empty()) {
+        game::enter_level(o.room, o.entry);
+        if (!game::is_running() || !game::auto_save()) {
+            dprintf(o.out, "no game\n");
+            return no_game;
+        }
     }
     dprintf(o.out, "end 0\n");
     return 0L;
@@ -202,14 +243,43 @@ void serve(const options& o) {
     }
 }
 
+// Makes every getrandom call fail as a sandbox that refuses it does; nothing else changes.
+bool deny_random_call() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrandom, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+bool deny_random(const std::string& sources) {
+    if (sources.empty())
+        return true;
+    if (sources == "call+device" && ::mount("/dev/null", "/dev/urandom", nullptr, MS_BIND, nullptr) != 0)
+        return false;
+    return deny_random_call();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::optional<options> o = parse(argc, argv);
     if (!o) {
         std::fprintf(stderr, "usage: %s <game folder> <user folder> [--out FD] [--saves N] [--resume] "
-                             "[--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check]\n",
+                             "[--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check] "
+                             "[--room AREA/ROOM:ENTRY] [--where] [--deny-random call|call+device]\n",
                      argv[0]);
+        return 2;
+    }
+    if (!deny_random(o->deny_random)) {
+        std::perror("the random sources could not be taken away");
         return 2;
     }
     // A write to a reader that has gone ends the process as a kill would.

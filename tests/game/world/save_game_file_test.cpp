@@ -4,6 +4,7 @@
 #include "util/fs/fresh_file.h"
 
 #include "support/log_capture.h"
+#include "support/named_pipe.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -186,12 +187,6 @@ TEST_F(SaveFileTest, TheBackupIsReplacedOnlyByAWholeSave) {
         std::function<void()> damage;
         bool saves;
     } cases[] = {
-        {"a folder in the save's place",
-         [this] {
-             std::filesystem::remove(file);
-             std::filesystem::create_directories(file + "/inside");
-         },
-         false},
         {"the save cut to half", [this] { put(file_name, framed("second").substr(0, 5)); }, true},
         {"the save's length past its end", [this] { put(file_name, framed("second") + "more"); }, true},
     };
@@ -254,6 +249,68 @@ TEST_F(SaveFileTest, ASaveThatIsALinkIsWrittenBesideItsTarget) {
         EXPECT_EQ(synced.entries(), (std::vector<std::string>{"Boat.save", "Boat.save.bak"})) << c.what;
         EXPECT_FALSE(on_disk(file_name + ".bak")) << c.what;
     }
+}
+
+// Killed writers leave fresh files beside the file a link leads to, whatever its name:
+// the next save there removes them, and leaves a running writer's and other files' own.
+TEST_F(SaveFileTest, ASaveThroughALinkRemovesTheFreshFilesLeftBesideItsTarget) {
+    const corvane::test::temp_folder synced;
+    std::filesystem::create_symlink(synced.at("data.sav"), file);
+    EXPECT_TRUE(write_save_file(file, "first"));
+    for (const char* left : {"data.sav.new.00000000000000a1", "data.sav.bak.new.00000000000000b2",
+                             "other.sav.new.00000000000000c3"})
+        synced.put(left, "left by a killed writer");
+    const fs::fresh_file running(synced.at("data.sav"));
+    ASSERT_TRUE(running.is_open());
+    const std::string running_name = std::filesystem::path(running.path()).filename().string();
+    EXPECT_TRUE(write_save_file(file, "second"));
+    std::vector<std::string> expected = {"data.sav", "data.sav.bak", "other.sav.new.00000000000000c3", running_name};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(synced.entries(), expected);
+}
+
+// A pipe or a folder at a save's name is no save: it is read without waiting for a
+// writer and fails as a missing save does, and a save never replaces it.
+TEST_F(SaveFileTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    const auto failure = [this] {
+        try {
+            read_save_file(file);
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("read");
+    };
+    {
+        const corvane::test::named_pipe pipe(file);
+        std::string read;
+        EXPECT_FALSE(pipe.waits_for_a_writer([&] { read = failure(); }));
+        EXPECT_EQ(read, "Unable to open savegame file for reading");
+        const corvane::test::log_capture log;
+        bool saved = true;
+        EXPECT_FALSE(pipe.waits_for_a_writer([&] { saved = write_save_file(file, "new"); }));
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(log.has(log_level::error, "Unable to open savegame file for writing"));
+        EXPECT_TRUE(std::filesystem::is_fifo(file));
+        EXPECT_EQ(entries(), std::vector<std::string>{file_name});
+    }
+    std::filesystem::create_directories(file + "/inside");
+    EXPECT_EQ(failure(), "Unable to open savegame file for reading");
+    const corvane::test::log_capture log;
+    EXPECT_FALSE(write_save_file(file, "new"));
+    EXPECT_TRUE(log.has(log_level::error, "Unable to open savegame file for writing"));
+    EXPECT_TRUE(std::filesystem::is_directory(file + "/inside"));
+    EXPECT_EQ(entries(), std::vector<std::string>{file_name});
+}
+
+// A save whose old version failed to load is written without backing that version up, and
+// the whole backup stays.
+TEST_F(SaveFileTest, AnOldSaveThatIsDroppedLeavesTheBackup) {
+    write_save_file(file, "first");
+    write_save_file(file, "second");
+    EXPECT_TRUE(write_save_file(file, "third", old_save::dropped));
+    EXPECT_EQ(read_save_file(file), "third");
+    EXPECT_EQ(read_save_file(backup_path(file)), "first");
+    EXPECT_EQ(entries(), (std::vector<std::string>{file_name, file_name + ".bak"}));
 }
 
 TEST_F(SaveFileTest, AFailedBackupIsLoggedAndTheSaveStillGoesAhead) {

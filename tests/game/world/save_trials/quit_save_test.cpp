@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -24,7 +25,7 @@ namespace {
 const std::string quit_save = "Save loop";
 
 // How a case makes the game's quit save fail, once its room is loaded.
-enum class save_blocker { none, saves_folder_is_a_file, file_size_limit };
+enum class save_blocker { none, saves_folder_is_a_file, save_is_a_pipe, file_size_limit };
 
 // The built game started on a save of the driver's, in a home of its own, on SDL's dummy
 // video driver, ended by a signal once its room is loaded.
@@ -45,14 +46,30 @@ protected:
         return game.home().get(std::string("data/Corvane/Ilsea's Quest/") + name);
     }
 
-    // Whether the game has loaded the save's room, looked for about a minute at most.
-    bool room_loaded() const {
+    // Whether the game's log has shown the text, looked for about a minute at most.
+    bool logged(const std::string& text) const {
         for (int look = 0; look < 1200; ++look) {
-            if (user_log("log.txt").find("Loading tile map ") != std::string::npos)
+            if (user_log("log.txt").find(text) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // Whether the game has loaded the save's room.
+    bool room_loaded() const { return logged("Loading tile map "); }
+
+    // Sends the signal and waits for the game's end; a game still running about a minute
+    // later is killed, and the case fails.
+    game_process::outcome end_with(int process, int signal) const {
+        ::kill(process, signal);
+        for (int look = 0; look < 1200 && !game_process::has_ended(process); ++look)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!game_process::has_ended(process)) {
+            ::kill(process, SIGKILL);
+            ADD_FAILURE() << "the game did not end at its quit signal";
+        }
+        return game.wait(process);
     }
 
     // Runs the game on the save and ends it with the signal, its saves failing as asked.
@@ -63,8 +80,7 @@ protected:
             ADD_FAILURE() << "the game never loaded its room";
         }
         block(blocker, process);
-        ::kill(process, signal);
-        const game_process::outcome outcome = game.wait(process);
+        const game_process::outcome outcome = end_with(process, signal);
         unblock(blocker);
         return outcome;
     }
@@ -75,6 +91,7 @@ protected:
 
 private:
     std::string moved_saves() const { return saves.folder() + ".moved"; }
+    std::string moved_save() const { return saves.folder() + ".save"; }
 
     void block(save_blocker blocker, int process) const {
         switch (blocker) {
@@ -83,6 +100,10 @@ private:
         case save_blocker::saves_folder_is_a_file:
             std::filesystem::rename(saves.folder(), moved_saves());
             std::ofstream(saves.folder()) << "not a folder";
+            break;
+        case save_blocker::save_is_a_pipe:
+            std::filesystem::rename(save_file(), moved_save());
+            ASSERT_EQ(::mkfifo(save_file().c_str(), 0644), 0);
             break;
         case save_blocker::file_size_limit: {
             // Half the save: the quit save cannot fit, the few lines of the fresh error log can.
@@ -97,6 +118,10 @@ private:
 
     // Puts the saves folder back, to be looked at as after any other case.
     void unblock(save_blocker blocker) const {
+        if (blocker == save_blocker::save_is_a_pipe) {
+            EXPECT_TRUE(std::filesystem::is_fifo(save_file()));
+            std::filesystem::rename(moved_save(), save_file());
+        }
         if (blocker != save_blocker::saves_folder_is_a_file)
             return;
         std::filesystem::remove(saves.folder());
@@ -153,9 +178,43 @@ INSTANTIATE_TEST_SUITE_P(
     QuitSave, FailedQuitSave,
     ::testing::Values(failed_save{"SavesFolderIsAFile", save_blocker::saves_folder_is_a_file,
                                   "Unable to open savegame file for writing"},
+                      failed_save{"SaveIsAPipe", save_blocker::save_is_a_pipe,
+                                  "Unable to open savegame file for writing"},
                       failed_save{"FileSizeLimitBelowTheSave", save_blocker::file_size_limit,
                                   "Error writing savegame file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Closing the window or a quit signal while the room she walks into plays its scene: the
+// game ends with 0 and its save is the one made as she left the room before, where
+// loading it puts her, a chapter short, so that the way on plays the scene again.
+TEST_F(QuitSave, AQuitDuringARoomsSceneKeepsTheSaveFromBeforeTheRoom) {
+    driver_process maker(saves.folder(), {"--saves", "0", "--room", "forest/glade:1"}, logs.at("glade.log"));
+    while (maker.next_line()) {
+    }
+    ASSERT_EQ(maker.wait(), 0) << logs.get("glade.log");
+    // The game steps only while its window has the focus, which a window of the X server
+    // gets and one of the dummy driver never does.
+    if (!std::getenv("DISPLAY")) {
+        if (std::getenv("CORVANE_REQUIRE_DISPLAY"))
+            FAIL() << "no X display";
+        GTEST_SKIP() << "no X display";
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    // She walks right, out of the glade into the den, whose scene waits for a key.
+    game.script("20 down Right\n");
+    const int process = game.start({save_file()});
+    if (!logged("Loading tile map den...")) {
+        ::kill(process, SIGKILL);
+        FAIL() << "the game never entered the den";
+    }
+    const game_process::outcome outcome = end_with(process, SIGTERM);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(user_log("error_log.txt").find("Exception"), std::string::npos) << user_log("error_log.txt");
+    driver_process check(saves.folder(), {"--resume", "--where", "--saves", "0"}, logs.at("check.log"));
+    EXPECT_EQ(check.next_line().value_or(""), "loaded 0") << logs.get("check.log");
+    EXPECT_EQ(check.next_line().value_or(""), "room forest/glade chapter 1") << logs.get("check.log");
+    EXPECT_EQ(check.wait(), 0);
+}
 
 } // namespace
 } // namespace corvane::test

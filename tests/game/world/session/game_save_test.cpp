@@ -11,6 +11,7 @@
 
 #include "session_fixture.h"
 #include "support/log_capture.h"
+#include "support/named_pipe.h"
 #include "support/old_player_record.h"
 
 #include <boost/make_shared.hpp>
@@ -347,6 +348,52 @@ TEST_F(GameSave, DamagedFilesLeaveTheProgramRunningAndTheBackupIsTried) {
         EXPECT_TRUE(game::is_running());
         EXPECT_TRUE(log.contains("Trying the backup of the savegame file: '" + at(name + ".bak") + "'"));
     }
+}
+
+// A pipe in the save's place is passed over without waiting for a writer: the backup
+// loads, and the game's saves do not replace the pipe.
+TEST_F(GameSave, APipeAtTheSavesNameLoadsTheBackup) {
+    play_a_while();
+    game::auto_save();
+    game::auto_save();
+    std::filesystem::remove(save_file());
+    const corvane::test::named_pipe pipe(save_file());
+    game_access::reset();
+    bool loaded = false;
+    EXPECT_FALSE(pipe.waits_for_a_writer([&loaded] { loaded = try_load_saved_game("Boat's log"); }));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(game::var("gold"), 12);
+    const log_capture log;
+    bool saved = true;
+    EXPECT_FALSE(pipe.waits_for_a_writer([&saved] { saved = game::auto_save(); }));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(log.has(log_level::error, "Unable to open savegame file for writing"));
+    EXPECT_TRUE(std::filesystem::is_fifo(save_file()));
+}
+
+// A save that fails to load, its length whole, loads its backup instead; the next save
+// then replaces it but keeps that backup, and the save after that backs up the first.
+TEST_F(GameSave, ASaveThatFailedToLoadNeverReplacesTheBackupItWasLoadedFrom) {
+    play_a_while();
+    game::var("gold") = 1;
+    game::auto_save();
+    game::var("gold") = 2;
+    game::auto_save();
+    const std::string backup = get(encode_save_name("Boat's log") + ".bak");
+    std::string flipped = saved_bytes();
+    for (std::size_t i = 40; i < flipped.size(); i += 7)
+        flipped[i] = char(flipped[i] ^ 0x5A);
+    put(encode_save_name("Boat's log"), flipped);
+    game_access::reset();
+    ASSERT_TRUE(try_load_saved_game("Boat's log"));
+    ASSERT_EQ(game::var("gold"), 1);
+    game::var("gold") = 3;
+    ASSERT_TRUE(game::auto_save());
+    EXPECT_EQ(get(encode_save_name("Boat's log") + ".bak"), backup);
+    const std::string third = saved_bytes();
+    game::var("gold") = 4;
+    ASSERT_TRUE(game::auto_save());
+    EXPECT_EQ(get(encode_save_name("Boat's log") + ".bak"), third);
 }
 
 // The pack behind a patch archive whose copy of the hall's area has one stored byte changed,
