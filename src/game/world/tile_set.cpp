@@ -118,8 +118,14 @@ void TileSet::clear() {
 
 std::shared_ptr<Tile> TileSet::get_tile(int n) const {
     if (!holds(n)) {
-        log_error("Attempted to access out-of-bounds tile: %s:%d", name, n);
-        throw std::out_of_range("vector::at out of range");
+        // Once per set: a set drawn every frame would repeat the line as often. The error names
+        // the file itself, since whoever logs it may log it far from this line.
+        if (!out_of_bounds_reported) {
+            out_of_bounds_reported = true;
+            log_error("Attempted to access out-of-bounds tile: %s:%d", name, n);
+        }
+        throw std::out_of_range("vector::at out of range: tile " + std::to_string(n) + " of '" +
+                                file_of(name) + "'");
     }
     const std::shared_ptr<Tile>& tile = tiles[std::size_t(n)];
     if (!tile)

@@ -28,8 +28,8 @@ public:
     TileSet(const TileSet&) = delete;
     TileSet& operator=(const TileSet&) = delete;
 
-    // Logs and raises std::out_of_range outside the slots; an empty slot logs and gives
-    // an empty pointer.
+    // Raises std::out_of_range naming the set's file outside the slots, logging the first
+    // such access of the set; an empty slot logs and gives an empty pointer.
     std::shared_ptr<Tile> get_tile(int n) const;
     // Whether n is a slot of the set, empty or not.
     bool holds(int n) const { return n >= 0 && std::size_t(n) < tiles.size(); }
@@ -60,6 +60,8 @@ public:
 private:
     void read(const std::string& bytes);
     void clear();
+
+    mutable bool out_of_bounds_reported = false;
 };
 
 } // namespace corvane::tessera

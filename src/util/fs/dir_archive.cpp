@@ -276,9 +276,10 @@ void dir_archive::carry_out_first() {
     queue_.pop_front();
 }
 
-// The file stays in place throughout: the old backup goes, the file gets a second name as the
-// new backup, and the new data replaces it in one rename, so a reader or a crash finds the
-// old file or the new one, never neither.
+// The new data goes to "<name>.new" first. A file already there is then backed up: a copy of
+// its bytes is written to a fresh file and renamed over "<name>.bak", so the old backup stays
+// whole until then; a backup that fails is logged and the write goes on. Last the new data is
+// renamed over the file, so a reader or a crash finds the old file or the new one, never neither.
 void dir_archive::do_write(const std::string& name, const std::string& data) const {
     const bfs::path target = resolve(name);
     const bfs::path backup = resolve(name + ".bak");

@@ -15,6 +15,7 @@
 #include "game/shell/settings_file.h"
 #include "game/shell/singleton_helper.h"
 #include "game/shell/sound_hooks.h"
+#include "game/shell/ui_tiles.h"
 #include "game/sound/music.h"
 #include "game/sound/sound.h"
 #include "game/sound/sound_system.h"
@@ -27,6 +28,7 @@
 #include "game/world/mini_map_pictures.h"
 #include "game/world/save_game_file.h"
 #include "game/world/tile_cache.h"
+#include "game/world/tile_set.h"
 #include "game/world/ui_tile_drawer.h"
 #include "util/exception.h"
 #include "util/fs/compound_archive.h"
@@ -52,6 +54,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -66,6 +69,8 @@ namespace {
 const std::string save_name = "played";
 const std::string played_stage = "the played game";
 const std::string reader_stage = "its reader";
+// The text of the error that a draw from a damaged tile set raises.
+const std::string out_of_range = "vector::at out of range";
 
 std::string pack_file() {
     return std::string(CORVANE_GAME_DIR) + "res/res00";
@@ -212,15 +217,24 @@ private:
     test::presenting_screen screen_;
 };
 
+// The first tile a set has; 0 when it has none.
+int first_tile(const std::string& set_name) {
+    const std::shared_ptr<TileSet> set = get_tile_set(set_name);
+    int n = 0;
+    while (set->holds(n) && !set->find_tile(n))
+        ++n;
+    return set->holds(n) ? n : 0;
+}
+
 // Reads the member through the game's own loader of its kind, where the game's use of it
-// begins.
+// begins; a tile set is drawn from as the windows and the title draw theirs.
 void read_as_the_game_does(const std::string& member) {
     const std::size_t slash = member.find('/');
     const std::string folder = slash == std::string::npos ? "" : member.substr(0, slash);
     const std::string file = member.substr(slash + 1);
     const std::string stem = file.substr(0, file.find('.'));
     if (folder == "tilesets")
-        get_tile_set(stem);
+        ui_tiles::draw(stem, first_tile(stem), 0, 0, 0);
     else if (folder == "maps")
         get_tile_map(stem);
     else if (folder == "areas")
@@ -266,10 +280,13 @@ struct outcome {
     std::vector<std::string> errors;
     bool finished = false;
 
-    std::size_t lines_naming(const std::string& member) const {
-        return std::size_t(std::count_if(errors.begin(), errors.end(),
-                                         [&](const std::string& e) { return e.find(member) != std::string::npos; }));
+    std::vector<std::string> lines_with(const std::string& text) const {
+        std::vector<std::string> found;
+        std::copy_if(errors.begin(), errors.end(), std::back_inserter(found),
+                     [&](const std::string& e) { return e.find(text) != std::string::npos; });
+        return found;
     }
+    std::size_t lines_naming(const std::string& member) const { return lines_with(member).size(); }
 };
 
 // A failure that leaves a stage is logged as the program's outermost handler logs it,
@@ -458,8 +475,23 @@ TEST_F(DamagedPack, EveryMemberThatFailsItsChecksumIsNamedByTheGameThatReadsIt) 
         EXPECT_TRUE(o.finished) << seen;
         EXPECT_GE(o.lines_naming(member), 1u) << seen;
         if (member.starts_with("tilesets/")) {
-            EXPECT_EQ(o.lines_naming(member), 1u) << seen;
+            // Reported once on loading and, though drawn on every frame, at most once for a tile
+            // past the empty set; the error that a draw raises names the member again.
+            const std::string set = member.substr(9, member.find('.') - 9);
+            EXPECT_EQ(o.lines_with("Unable to read file '" + member + "'").size(), 1u) << seen;
+            EXPECT_LE(o.lines_with("Attempted to access out-of-bounds tile: " + set + ":").size(), 1u) << seen;
+            for (const std::string& raised : o.lines_with(out_of_range))
+                EXPECT_NE(raised.find(member), std::string::npos) << seen;
         }
+    }
+    // The sets that the title or every room draws still raise that error, which ends the game
+    // where nothing catches it.
+    for (const std::string set : {"border", "misc16x16", "status_bars"}) {
+        const std::string member = "tilesets/" + set + ".tessera_tileset";
+        const auto i = std::size_t(std::find(members.begin(), members.end(), member) - members.begin());
+        ASSERT_LT(i, members.size()) << member;
+        EXPECT_FALSE(damaged[i].lines_with(out_of_range).empty())
+            << member << ": " << ::testing::PrintToString(damaged[i].errors);
     }
 }
 

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace corvane::tessera {
 namespace {
@@ -92,6 +94,21 @@ TEST_F(TileCache, ASetWhoseFileFailsItsChecksumIsCachedEmptyAndReportedOnce) {
     const std::vector<std::string> expected = {
         "Unable to read file '" + member + "': Invalid sha512 checksum on file " + member,
         "Attempted to access out-of-bounds tile: cracked:0"};
+    EXPECT_EQ(log.texts(log_level::error), expected);
+}
+
+// Drawn every frame, a set reports its first tile outside the slots once; loaded anew after
+// the media library restarts, it reports again.
+TEST_F(TileCache, OutOfBoundsTilesAreLoggedOncePerLoadOfTheSet) {
+    log_capture log;
+    for (int frame = 0; frame < 3; ++frame)
+        for (const int n : {4, 9})
+            EXPECT_THROW(get_tile_set("hero")->get_tile(n), std::out_of_range);
+    sdl.reset();
+    sdl = std::make_unique<sdl_system>();
+    EXPECT_THROW(get_tile_set("hero")->get_tile(9), std::out_of_range);
+    const std::vector<std::string> expected = {"Attempted to access out-of-bounds tile: hero:4",
+                                               "Attempted to access out-of-bounds tile: hero:9"};
     EXPECT_EQ(log.texts(log_level::error), expected);
 }
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace corvane::tessera {
 namespace {
@@ -59,18 +61,21 @@ TEST(TileSetFile, ALaterRecordReplacesTheEarlierTile) {
     EXPECT_EQ(load_set(data)->get_tile(2)->get_length(), 3u);
 }
 
-TEST(TileSetFile, TilesOutsideTheSlotsAreLoggedAndRaised) {
+// Each raise names the set's file; only the first is logged, as a set drawn every frame
+// would log on every frame.
+TEST(TileSetFile, TilesOutsideTheSlotsAreRaisedNamingTheFileAndLoggedOncePerSet) {
     const auto set = load_set(solid_set(1, {0xFF0000}), "few");
-    for (const int n : {1, -1}) {
-        log_capture log;
+    log_capture log;
+    for (const int n : {1, -1, 1, 2}) {
         try {
             set->get_tile(n);
             FAIL() << n;
         } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), "vector::at out of range");
+            EXPECT_EQ(e.what(),
+                      "vector::at out of range: tile " + std::to_string(n) + " of 'tilesets/few.tessera_tileset'");
         }
-        EXPECT_TRUE(log.has(log_level::error, "Attempted to access out-of-bounds tile: few:" + std::to_string(n)));
     }
+    EXPECT_EQ(log.texts(log_level::error), std::vector<std::string>{"Attempted to access out-of-bounds tile: few:1"});
 }
 
 TEST(TileSetFile, EveryTruncationIsDamage) {

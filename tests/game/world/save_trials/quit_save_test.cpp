@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +215,56 @@ TEST_F(QuitSave, AQuitDuringARoomsSceneKeepsTheSaveFromBeforeTheRoom) {
     EXPECT_EQ(check.next_line().value_or(""), "loaded 0") << logs.get("check.log");
     EXPECT_EQ(check.next_line().value_or(""), "room forest/glade chapter 1") << logs.get("check.log");
     EXPECT_EQ(check.wait(), 0);
+}
+
+// Starts the game with a file-size limit it holds from its first instruction: the limit is
+// lowered here while the game is spawned, and the child inherits it. SIGXFSZ keeps its
+// default action here, as in a player's shell, so the child inherits that too.
+int start_under_file_size_limit(const game_process& game, const std::vector<std::string>& args, rlim_t bytes) {
+    rlimit own{};
+    if (::getrlimit(RLIMIT_FSIZE, &own) != 0)
+        throw std::runtime_error("cannot read the file-size limit");
+    rlimit lowered = own;
+    lowered.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &lowered) != 0)
+        throw std::runtime_error("cannot lower the file-size limit");
+    const int process = game.start(args);
+    ::setrlimit(RLIMIT_FSIZE, &own);
+    return process;
+}
+
+// Whether the process, still running, holds the pack open: its media library is started, so
+// a quit signal now reaches its first look at input. Looked for about a minute at most, and
+// no longer once the process has ended (left unreaped for its owner to wait for).
+bool holds_the_pack_open(int process) {
+    const std::filesystem::path pack = std::string(CORVANE_GAME_DIR) + "res/res00";
+    const std::filesystem::path descriptors = "/proc/" + std::to_string(process) + "/fd";
+    for (int look = 0; look < 1200; ++look) {
+        if (game_process::has_ended(process))
+            return false;
+        std::error_code e;
+        for (std::filesystem::directory_iterator fd(descriptors, e); !e && fd != std::filesystem::directory_iterator();
+             fd.increment(e))
+            if (std::filesystem::equivalent(std::filesystem::read_symlink(fd->path(), e), pack, e))
+                return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// With no file writable at all, standard error a regular file among them, the game still runs:
+// a log line it cannot write costs nothing, and the quit save fails without harm to the save.
+TEST_F(QuitSave, UnderAFileSizeLimitOfNothingRunsAndEndsWithOneKeepingTheSave) {
+    const std::string before = saves.get(save_name());
+    const int process = start_under_file_size_limit(game, {save_file()}, 0);
+    const bool running = holds_the_pack_open(process);
+    if (!running)
+        ::kill(process, SIGKILL);
+    const game_process::outcome outcome = running ? end_with(process, SIGTERM) : game.wait(process);
+    EXPECT_TRUE(running) << "the game ended or stalled before it opened its pack";
+    EXPECT_EQ(outcome.status, 1) << "-1: ended by a signal";
+    EXPECT_EQ(saves.get(save_name()), before);
+    EXPECT_EQ(strays(saves.folder(), save_name()), std::vector<std::string>());
 }
 
 } // namespace
