@@ -74,20 +74,11 @@ std::optional<listed_save> listed_entry(const std::string& entry) {
     }
 }
 
-// Whether a folder entry is a fresh file made for the save or the backup of that file.
-bool is_fresh_file_of(const std::string& entry, const std::string& file_name) {
-    const std::optional<std::string> target = fs::fresh_file_target(entry);
-    return target && (*target == file_name || *target == backup_path(file_name));
-}
-
 // Removes the fresh files of saves and backups that killed writers left in the folder; a
 // running writer's file stays.
 void remove_stale_fresh_files(const std::string& folder) {
-    for (const std::string& entry : folder_entries(folder)) {
-        const std::optional<std::string> target = fs::fresh_file_target(entry);
-        if (target && listed_entry(*target))
-            fs::remove_if_stale((bfs::path(folder) / entry).string());
-    }
+    fs::remove_stale_fresh_files(folder,
+                                 [](const std::string& target) { return listed_entry(target).has_value(); });
 }
 
 std::string folder_of(const std::string& file) {
@@ -245,9 +236,9 @@ void erase_save_files(const listed_save& save) {
     boost::system::error_code ignored;
     bfs::remove(file, ignored);
     bfs::remove(backup_path(file), ignored);
-    for (const std::string& entry : folder_entries(user_folder()))
-        if (is_fresh_file_of(entry, save.file_name))
-            fs::remove_if_stale((bfs::path(user_folder()) / entry).string());
+    fs::remove_stale_fresh_files(user_folder(), [&](const std::string& target) {
+        return target == save.file_name || target == backup_path(save.file_name);
+    });
 }
 
 } // namespace corvane::tessera
