@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,12 @@ std::wstring utf8_to_wstring(const std::string& text);
 
 // n blanks before the first line and before every further line.
 std::string indent(const std::string& text, int n);
+
+// The most bytes of read text a log line quotes.
+inline constexpr std::size_t max_quoted_bytes = 200;
+// Text as a log line quotes it: unchanged up to max_quoted_bytes; a longer text is cut
+// to its first bytes followed by "...", max_quoted_bytes in all.
+std::string quoted_for_log(const std::string& text);
 
 // Nearest integer, halves away from zero; throws boost::math::rounding_error when
 // x is not finite or the result does not fit.

@@ -225,6 +225,20 @@ TEST(Indent, PrefixesEveryLine) {
         EXPECT_EQ(indent(r.text, r.n), r.out) << r.text << " " << r.n;
 }
 
+TEST(QuotedForLog, CutsTextsLongerThanTheLimitAndMarksTheCut) {
+    const std::string two_megabytes_of_nul(2 << 20, '\0');
+    const std::pair<std::string, std::string> rows[] = {
+        {"", ""},
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(200, 'a') + "b", std::string(197, 'a') + "..."},
+        {two_megabytes_of_nul, std::string(197, '\0') + "..."},
+    };
+    for (const auto& [text, quoted] : rows) {
+        SCOPED_TRACE(text.size());
+        EXPECT_EQ(quoted_for_log(text), quoted);
+    }
+}
+
 TEST(Lround, RoundsHalvesAwayFromZero) {
     struct row {
         double x;

@@ -1,6 +1,8 @@
 #include "game/shell/settings_file.h"
 
 #include "game/shell/data_files.h"
+#include "util/fs/fresh_file.h"
+#include "util/fs/native_path.h"
 #include "util/fs/synced_file.h"
 #include "util/log.h"
 #include "util/string_codecs.h"
@@ -8,11 +10,11 @@
 #include <boost/lexical_cast.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
@@ -32,6 +34,13 @@ void create_empty(const std::string& file) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0)
         ::close(fd);
+}
+
+// Whether the file's owner has taken away its write right, or this user may not write it.
+bool is_read_only(const std::string& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 &&
+           ((info.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0);
 }
 
 std::string settings_path() {
@@ -61,7 +70,7 @@ void settings_file::load() {
     int error = fs::read_native_file(file_, text);
     if (error == ENOENT) {
         log(log_level::warning, "Config file not found.  Attempting to create...");
-        create_empty(file_);
+        create_empty(followed_links(file_));
         error = fs::read_native_file(file_, text);
         if (error == ENOENT) {
             // Still nothing there, so nothing to lose: every change tries to write it.
@@ -77,6 +86,11 @@ void settings_file::load() {
                                   "': " + std::generic_category().message(error) +
                                   ". Running on default settings; changes will not be saved.");
         return;
+    }
+    if (is_read_only(file_)) {
+        // The player keeps these settings as they are: use them, never replace them.
+        writable_ = false;
+        log(log_level::error, "Config file is read-only. '" + file_ + "': changes will not be saved.");
     }
     // A file already in the written form is left alone, so loading never risks it.
     if (read(text) && text != this->text())
@@ -97,7 +111,7 @@ bool settings_file::read(std::string text) {
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            log_error("Invalid line in config file: '%s'", line);
+            log_error("Invalid line in config file: '%s'", quoted_for_log(line));
             continue;
         }
         find_or_add(current).values_[line.substr(0, equals)] = line.substr(equals + 1);
@@ -119,14 +133,17 @@ std::string settings_file::text() const {
 void settings_file::save() const {
     if (!writable_)
         return;
-    const std::string fresh = file_ + ".new";
-    if (fs::write_synced_file(fresh, text()) != fs::synced_write_result::done ||
-        std::rename(fresh.c_str(), file_.c_str()) != 0) {
-        std::remove(fresh.c_str());
+    // Through a link to its target, so that the link stays and its target gets the change.
+    const std::filesystem::path real = followed_links(file_);
+    fs::fresh_file fresh(real.native());
+    if (fresh.write(text()) != fs::synced_write_result::done || !fresh.replace_target()) {
         log(log_level::error, "Unable to open config file for writing.");
         return;
     }
-    fs::sync_folder(std::filesystem::path(file_).parent_path().native());
+    const std::string folder = real.parent_path().native();
+    fs::sync_folder(folder);
+    fs::remove_stale_fresh_files(
+        folder, [&](const std::string& target) { return target == real.filename().native(); });
 }
 
 ConfigSection& get_config_section(const std::string& name) {

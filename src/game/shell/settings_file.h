@@ -9,7 +9,8 @@ namespace corvane::tessera {
 
 // The player's settings: sections of key=value lines in one text file, read whole on the
 // first request for a section and rewritten whole, safely, after every change. A file
-// that is there but cannot be read is never written: the run keeps to the defaults.
+// that is there but cannot be read is never written: the run keeps to the defaults. One
+// its owner may not write is read and used, and never written either.
 class settings_file {
 public:
     // file is the native path of the settings file; nothing is read yet.
@@ -20,9 +21,10 @@ public:
     // Reads the file on the first call; the section is created empty when missing.
     ConfigSection& section(const std::string& name);
 
-    // Writes the table to a fresh file beside the old one and moves it over; on failure
-    // the old file stays and an error is logged. Does nothing when the file was there at
-    // loading but could not be read: it may hold settings this run does not know.
+    // Writes the table to a fresh file of this writer's own beside the old one (beside the
+    // target of a link) and moves it over; on failure the old file stays and an error is
+    // logged. Does nothing when the file was there at loading but could not be read (it
+    // may hold settings this run does not know) or was read-only.
     void save() const;
 
     // Adds the lines of a settings text to the table without writing; true when it held
@@ -40,7 +42,8 @@ private:
     std::string file_;
     std::map<std::string, ConfigSection> sections_;
     bool loaded_ = false;
-    // False when loading found a file it could not read (anything but its absence).
+    // False when loading found a file it could not read (anything but its absence) or
+    // one its owner may not write.
     bool writable_ = true;
 };
 

@@ -76,10 +76,9 @@ std::optional<listed_save> listed_entry(const std::string& entry) {
     }
 }
 
-// Whether a folder entry is a fresh file made for the save or the backup of that file.
-bool is_fresh_file_of(const std::string& entry, const std::string& file_name) {
-    const std::optional<std::string> target = fs::fresh_file_target(entry);
-    return target && (*target == file_name || *target == backup_path(file_name));
+// Whether a file name is that of the save or the backup of that file.
+bool is_save_or_backup(const std::string& name, const std::string& file_name) {
+    return name == file_name || name == backup_path(file_name);
 }
 
 std::string folder_of(const std::string& file) {
@@ -91,14 +90,10 @@ std::string folder_of(const std::string& file) {
 // its backup's, whatever its name, and those of the saves and backups in its folder. A
 // running writer's file stays.
 void remove_stale_fresh_files(const std::string& saved) {
-    const bfs::path file = saved;
-    const std::string folder = folder_of(saved);
-    const std::string file_name = file.filename().string();
-    for (const std::string& entry : folder_entries(folder)) {
-        const std::optional<std::string> target = fs::fresh_file_target(entry);
-        if (is_fresh_file_of(entry, file_name) || (target && listed_entry(*target)))
-            fs::remove_if_stale((bfs::path(folder) / entry).string());
-    }
+    const std::string file_name = bfs::path(saved).filename().string();
+    fs::remove_stale_fresh_files(folder_of(saved), [&file_name](const std::string& target) {
+        return is_save_or_backup(target, file_name) || listed_entry(target).has_value();
+    });
 }
 
 // Whether a save may be put at the name: a pipe, a device or a folder there is not the
@@ -266,9 +261,8 @@ void erase_save_files(const listed_save& save) {
     boost::system::error_code ignored;
     bfs::remove(file, ignored);
     bfs::remove(backup_path(file), ignored);
-    for (const std::string& entry : folder_entries(user_folder()))
-        if (is_fresh_file_of(entry, save.file_name))
-            fs::remove_if_stale((bfs::path(user_folder()) / entry).string());
+    fs::remove_stale_fresh_files(user_folder(),
+                                 [&save](const std::string& target) { return is_save_or_backup(target, save.file_name); });
 }
 
 } // namespace corvane::tessera

@@ -1,5 +1,7 @@
 #include "util/fs/fresh_file.h"
 
+#include <boost/filesystem/operations.hpp>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -179,6 +181,18 @@ bool remove_if_stale(const std::string& path) {
     const bool stale = try_lock(fd) == lock_result::taken && names_same_file(fd, path) && ::unlink(path.c_str()) == 0;
     ::close(fd);
     return stale;
+}
+
+void remove_stale_fresh_files(const std::string& folder,
+                              const std::function<bool(const std::string& target)>& wanted) {
+    namespace bfs = boost::filesystem;
+    boost::system::error_code error;
+    for (bfs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const std::optional<std::string> target = fresh_file_target(it->path().filename().string());
+        if (target && wanted(*target))
+            remove_if_stale(it->path().string());
+    }
 }
 
 void set_fresh_name_source(std::function<std::uint64_t()> source) {

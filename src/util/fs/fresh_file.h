@@ -51,6 +51,11 @@ std::optional<std::string> fresh_file_target(const std::string& file_name);
 // it was removed. A file whose lock cannot be tested is kept.
 bool remove_if_stale(const std::string& path);
 
+// Removes, as above, the stale fresh files in the folder (the current one when empty)
+// whose target's file name passes the test; nothing else there is touched.
+void remove_stale_fresh_files(const std::string& folder,
+                              const std::function<bool(const std::string& target)>& wanted);
+
 // The source of the random part of fresh names (the system's random numbers by default);
 // an empty function restores it. For tests that make names meet.
 void set_fresh_name_source(std::function<std::uint64_t()> source);

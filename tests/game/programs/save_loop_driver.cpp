@@ -4,6 +4,7 @@
 //   save_loop_driver <game folder> <user folder> [--out FD] [--saves N] [--resume]
 //                    [--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check]
 //                    [--room AREA/ROOM:ENTRY] [--where] [--deny-random SOURCES]
+//                    [--settings SECTION --sets N]
 //
 // Save 0 is the new game's own; save k >= 1 sets the game variable "counter" to k first,
 // and the variable NAME to 1 (so writers given names of other lengths save streams of
@@ -28,9 +29,15 @@
 // sandbox may: "call" makes the getrandom call fail, "call+device" also hides the random
 // device behind an empty one (which needs a mount namespace of the driver's own, as
 // "unshare -rpf --mount-proc" gives it).
+//
+// --settings changes the game's settings instead of playing: set k (1 to N) stores k under
+// "count" in section SECTION of the user folder's settings file, between "begin k" and
+// "end k".
 #include "game/world/game.h"
 #include "game/world/game_state.h"
 #include "game/world/save_game_file.h"
+
+#include "game/shell/settings_file.h"
 
 #include "game/programs/save_steps.h"
 #include "support/pack_game.h"
@@ -76,6 +83,8 @@ struct options {
     bool serve = false;
     bool check = false;
     std::string variable;
+    std::string settings;
+    long sets = 0;
     std::optional<step_of_save> kill;
     std::optional<step_of_save> fail;
     std::string room;
@@ -129,6 +138,10 @@ std::optional<options> parse(int argc, char** argv) {
             continue;
         else if (arg == "--deny-random" && (std::string(value) == "call" || std::string(value) == "call+device"))
             o.deny_random = value;
+        else if (arg == "--settings")
+            o.settings = value;
+        else if (arg == "--sets")
+            o.sets = std::atol(value);
         else if (arg == "--kill" && (o.kill = parse_step(value)))
             continue;
         else if (arg == "--fail" && (o.fail = parse_step(value)))
@@ -199,7 +212,19 @@ bool save_is_whole() {
     }
 }
 
+int change_settings(const options& o) {
+    tessera::ConfigSection& section = tessera::get_config_section(o.settings);
+    for (long k = 1; k <= o.sets; ++k) {
+        dprintf(o.out, "begin %ld\n", k);
+        section.set("count", std::to_string(k));
+        dprintf(o.out, "end %ld\n", k);
+    }
+    return 0;
+}
+
 int run(const options& o) {
+    if (!o.settings.empty())
+        return change_settings(o);
     const std::variant<long, int> started = start(o);
     if (const int* status = std::get_if<int>(&started))
         return *status;
@@ -274,7 +299,8 @@ int main(int argc, char** argv) {
     if (!o) {
         std::fprintf(stderr, "usage: %s <game folder> <user folder> [--out FD] [--saves N] [--resume] "
                              "[--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check] "
-                             "[--room AREA/ROOM:ENTRY] [--where] [--deny-random call|call+device]\n",
+                             "[--room AREA/ROOM:ENTRY] [--where] [--deny-random call|call+device] "
+                             "[--settings SECTION --sets N]\n",
                      argv[0]);
         return 2;
     }

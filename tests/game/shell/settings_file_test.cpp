@@ -3,6 +3,7 @@
 #include "game_settings.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
+#include "util/fs/fresh_file.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -36,6 +38,17 @@ protected:
         ::stat(config().c_str(), &info);
         return info.st_ino;
     }
+
+    // The fresh files anywhere in the folder.
+    std::vector<std::string> fresh_files() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder()))
+            if (fs::fresh_file_target(entry.path().filename()))
+                found.push_back(entry.path().native());
+        return found;
+    }
+
+    ~SettingsFile() override { fs::set_fresh_name_source(nullptr); }
 };
 
 TEST_F(SettingsFile, LoadingLeavesTheFileInItsWrittenForm) {
@@ -157,29 +170,34 @@ std::string unreadable_line(const std::string& file, int code) {
            ". Running on default settings; changes will not be saved.";
 }
 
-// Loads a settings file that is there but cannot be read, changes two bindings, and checks
-// that the file was never touched, that one line said why, and that the changes live on in
-// memory. around_load runs the loading and the changes (to take away rights meanwhile).
-void expect_left_alone(
-    const std::string& file, int code,
-    const std::function<void(const std::function<void()>&)>& around_load =
-        [](const std::function<void()>& run) { run(); }) {
-    const std::string before = describe(file);
+std::string read_only_line(const std::string& file) {
+    return "Config file is read-only. '" + file + "': changes will not be saved.";
+}
+
+using around_load = std::function<void(const std::function<void()>&)>;
+
+// Loads a settings file that must never be written, changes two bindings, and checks that
+// nothing in the file's folder was touched, that one line (why) said so, and that the
+// changes live on in memory. left is the binding the file holds; around runs the loading
+// and the changes (to take away rights meanwhile).
+void expect_left_alone(const std::string& file, const std::string& why, const std::string& left = "",
+                       const around_load& around = [](const std::function<void()>& run) { run(); }) {
+    const std::string folder = std::filesystem::path(file).parent_path().native();
+    const std::string before = describe(folder);
     const log_capture log;
     settings_file settings(file);
-    around_load([&] {
+    around([&] {
         ConfigSection& keyboard = settings.section("keyboard");
-        EXPECT_EQ(keyboard.get("left"), "");
+        EXPECT_EQ(keyboard.get("left"), left);
         keyboard.set("left", "97");
         settings.section("joystick").set("fire", "2");
         EXPECT_EQ(keyboard.get("left"), "97");
         EXPECT_EQ(settings.section("joystick").get("fire"), "2");
     });
-    EXPECT_EQ(describe(file), before);
+    EXPECT_EQ(describe(folder), before);
     std::error_code ignored;
     EXPECT_FALSE(std::filesystem::exists(file + ".new", ignored));
-    EXPECT_EQ(log.lines, (std::vector<std::pair<log_level, std::string>>{
-                             {log_level::error, unreadable_line(file, code)}}));
+    EXPECT_EQ(log.lines, (std::vector<std::pair<log_level, std::string>>{{log_level::error, why}}));
 }
 
 TEST_F(SettingsFile, AFileThatIsThereButCannotBeReadIsNeverWritten) {
@@ -201,7 +219,7 @@ TEST_F(SettingsFile, AFileThatIsThereButCannotBeReadIsNeverWritten) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(config());
         c.make();
-        EXPECT_NO_THROW(expect_left_alone(c.file, c.code));
+        EXPECT_NO_THROW(expect_left_alone(c.file, unreadable_line(c.file, c.code)));
     }
     EXPECT_EQ(get("file"), bindings);
 }
@@ -232,22 +250,64 @@ private:
     bool active_ = false;
 };
 
+// Whether opening the file with the flags fails for lack of rights once root's override is
+// taken away, as it does for a player.
+bool denied_to_player(const std::string& file, int flags) {
+    const without_access_override player;
+    const int fd = ::open(file.c_str(), flags | O_CLOEXEC);
+    const int code = errno;
+    if (fd >= 0)
+        ::close(fd);
+    return fd < 0 && code == EACCES;
+}
+
+void as_player(const std::function<void()>& run) {
+    const without_access_override player;
+    run();
+}
+
 TEST_F(SettingsFile, AFileThePlayerMayNotReadIsNeverWritten) {
     put("config", "[joystick]\nfire=5\n\n[keyboard]\nleft=1073741904\n\n");
     ASSERT_EQ(::chmod(config().c_str(), 0200), 0);
-    {
-        const without_access_override player;
-        const int fd = ::open(config().c_str(), O_RDONLY | O_CLOEXEC);
-        const int code = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (fd >= 0 || code != EACCES)
-            GTEST_SKIP() << "a file of mode 0200 stays readable here (capabilities cannot be lowered)";
+    if (!denied_to_player(config(), O_RDONLY))
+        GTEST_SKIP() << "a file of mode 0200 stays readable here (capabilities cannot be lowered)";
+    expect_left_alone(config(), unreadable_line(config(), EACCES), "", as_player);
+}
+
+// Not in the written form, so that loading would rewrite it were it writable.
+const std::string read_only_bindings = "[keyboard]\r\nleft=1073741904\r\n";
+
+TEST_F(SettingsFile, AFileItsOwnerMayNotWriteIsUsedAndNeverWritten) {
+    struct read_only {
+        const char* what;
+        std::function<void()> make;
+    };
+    const read_only cases[] = {
+        {"mode 0400", [&] { put("config", read_only_bindings); }},
+        {"a link to a file of mode 0400",
+         [&] {
+             put("dotfiles/config", read_only_bindings);
+             std::filesystem::create_symlink("dotfiles/config", config());
+         }},
+    };
+    for (const read_only& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(config());
+        std::filesystem::remove_all(at("dotfiles"));
+        c.make();
+        ASSERT_EQ(::chmod(config().c_str(), 0400), 0);
+        EXPECT_NO_THROW(expect_left_alone(config(), read_only_line(config()), "1073741904"));
     }
-    expect_left_alone(config(), EACCES, [](const std::function<void()>& run) {
-        const without_access_override player;
-        run();
-    });
+}
+
+// Another user's file that the player may read but not write, though its owner may.
+TEST_F(SettingsFile, AFileThePlayerMayNotWriteIsUsedAndNeverWritten) {
+    put("config", read_only_bindings);
+    ASSERT_EQ(::chown(config().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(config().c_str(), 0644), 0);
+    if (!denied_to_player(config(), O_WRONLY))
+        GTEST_SKIP() << "another user's file stays writable here (capabilities cannot be lowered)";
+    expect_left_alone(config(), read_only_line(config()), "1073741904", as_player);
 }
 
 // A file that can be read but not rewritten: the size limit stops the write after the
@@ -271,6 +331,112 @@ TEST_F(SettingsFile, AFailedRewriteWhileLoadingIsLoggedOnceAndKeepsTheOldFile) {
     }
     EXPECT_EQ(get("config"), text);
     EXPECT_FALSE(on_disk("config.new"));
+}
+
+// A settings file kept elsewhere (with dotfiles, or in a synced folder) through a symbolic
+// link: the link stays, and its target gets every change, made first when the folder it
+// should be in is there.
+TEST_F(SettingsFile, ALinkStaysAndItsTargetGetsTheChanges) {
+    const std::string not_found = "Config file not found.  Attempting to create...";
+    struct linked {
+        const char* what;
+        std::function<void()> make;
+        std::string link;
+        std::string target;
+        std::optional<std::string> written;
+        std::vector<std::string> log;
+    };
+    const linked cases[] = {
+        {"a link", [&] { put("dotfiles/config", "[keyboard]\r\nleft=1\r\n"); }, "dotfiles/config",
+         "dotfiles/config", "[keyboard]\nleft=1\nright=2\n\n", {}},
+        {"a chain of links",
+         [&] {
+             put("dotfiles/config", "[keyboard]\nleft=1\n\n");
+             std::filesystem::create_directory(at("synced"));
+             std::filesystem::create_symlink("../dotfiles/config", at("synced/config"));
+         },
+         at("synced/config"), "dotfiles/config", "[keyboard]\nleft=1\nright=2\n\n", {}},
+        {"a dangling link", [&] { std::filesystem::create_directory(at("dotfiles")); }, "dotfiles/config",
+         "dotfiles/config", "[keyboard]\nright=2\n\n", {not_found}},
+        {"a dangling link into a missing folder", [] {}, "missing/config", "missing/config", std::nullopt,
+         {not_found, "Unable to open config file for reading.", "Unable to open config file for writing."}},
+    };
+    for (const linked& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"config", "dotfiles", "synced"})
+            std::filesystem::remove_all(at(name));
+        c.make();
+        std::filesystem::create_symlink(c.link, config());
+        {
+            const log_capture log;
+            settings_file settings(config());
+            settings.section("keyboard").set("right", "2");
+            EXPECT_EQ(settings.section("keyboard").get("right"), "2");
+            EXPECT_EQ(log.texts(), c.log);
+        }
+        EXPECT_EQ(describe(config()), "link to " + c.link);
+        EXPECT_EQ(on_disk(c.target), c.written.has_value());
+        if (c.written) {
+            EXPECT_EQ(get(c.target), *c.written);
+        }
+        EXPECT_EQ(fresh_files(), std::vector<std::string>{});
+    }
+}
+
+// Links planted at the names a write uses, its fresh file's and the "config.new" of older
+// writers, lead to a file of the player's: the write follows neither.
+TEST_F(SettingsFile, AWriteFollowsNoLinkPlantedAtItsNames) {
+    put("config", "[a]\nk=v\n\n");
+    put("mine", "the player's own");
+    const std::string planted[] = {"config.new.0000000000000000", "config.new"};
+    for (const std::string& name : planted)
+        std::filesystem::create_symlink(at("mine"), at(name));
+    fs::set_fresh_name_source([next = std::uint64_t(0)]() mutable { return next++; });
+    {
+        const log_capture log;
+        settings_file settings(config());
+        settings.section("a").set("k", "w");
+        EXPECT_EQ(log.texts(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(get("mine"), "the player's own");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(config())));
+    EXPECT_EQ(get("config"), "[a]\nk=w\n\n");
+    for (const std::string& name : planted)
+        EXPECT_EQ(describe(at(name)), "link to " + at("mine")) << name;
+}
+
+// A write killed part-way leaves its fresh file; the next write of the settings removes
+// those of writers that are gone, never a running writer's nor anything else.
+TEST_F(SettingsFile, AWriteRemovesTheFreshFilesOfSettingsWritersThatAreGone) {
+    put("config", "[a]\nk=v\n\n");
+    const std::string left_behind[] = {"config.new.00000000000000aa", "config.new.1", "config.new"};
+    const std::string kept[] = {"config.new.xyz", "configs.new.1", "keys.new.00000000000000bb", "notes"};
+    for (const std::string& name : left_behind)
+        put(name, "cut short");
+    for (const std::string& name : kept)
+        put(name, "kept");
+    fs::fresh_file running_writer(config());
+    ASSERT_TRUE(running_writer.is_open());
+    settings_file settings(config());
+    settings.section("a").set("k", "w");
+    EXPECT_EQ(get("config"), "[a]\nk=w\n\n");
+    for (const std::string& name : left_behind)
+        EXPECT_FALSE(on_disk(name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(get(name), "kept") << name;
+    EXPECT_TRUE(on_disk(std::filesystem::path(running_writer.path()).filename()));
+}
+
+// A 2 MB line of NUL bytes (no line end) puts no 2 MB into each log; a line of 200 bytes
+// is quoted whole.
+TEST_F(SettingsFile, AnInvalidLineIsLoggedCutShort) {
+    put("config", std::string(200, 'a') + "\n" + std::string(2 << 20, '\0'));
+    const log_capture log;
+    settings_file settings(config());
+    settings.section("a");
+    const std::string invalid = "Invalid line in config file: '";
+    EXPECT_EQ(log.texts(), (std::vector<std::string>{invalid + std::string(200, 'a') + "'",
+                                                     invalid + std::string(197, '\0') + "...'"}));
 }
 
 TEST_F(SettingsFile, TextReadsBackToTheSameTable) {

@@ -112,4 +112,18 @@ void save_progress::read(const std::string& line) {
     (word == "begin" ? begun : ended) = std::atol(line.c_str() + space + 1);
 }
 
+run_outcome outcome_of_run(driver_process& driver) {
+    run_outcome outcome;
+    while (const std::optional<std::string> line = driver.next_line()) {
+        outcome.progress.read(*line);
+        if (line->rfind("damaged ", 0) == 0)
+            ++outcome.damaged;
+        if (line->rfind("exit ", 0) == 0) {
+            outcome.status = std::atoi(line->c_str() + 5);
+            break;
+        }
+    }
+    return outcome;
+}
+
 } // namespace corvane::test

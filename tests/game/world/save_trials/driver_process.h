@@ -48,4 +48,14 @@ struct save_progress {
     bool inside_a_save() const { return begun > ended; }
 };
 
+// What a serving driver told of one run, up to its "exit" line: how far it got, the saves
+// it found damaged on disk and its exit status (-1 when it told none).
+struct run_outcome {
+    save_progress progress;
+    int damaged = 0;
+    int status = -1;
+};
+
+run_outcome outcome_of_run(driver_process& driver);
+
 } // namespace corvane::test

@@ -16,25 +16,6 @@ namespace {
 // The driver saves under this name.
 const std::string shared_save = "Save loop";
 
-// What one writer's run told: the saves it found damaged on disk and its exit status.
-struct writer_outcome {
-    int damaged = 0;
-    int status = -1;
-};
-
-writer_outcome outcome_of(driver_process& writer) {
-    writer_outcome outcome;
-    while (const std::optional<std::string> line = writer.next_line()) {
-        if (line->rfind("damaged ", 0) == 0)
-            ++outcome.damaged;
-        if (line->rfind("exit ", 0) == 0) {
-            outcome.status = std::atoi(line->c_str() + 5);
-            break;
-        }
-    }
-    return outcome;
-}
-
 // Each started in a user and process-id namespace of its own, where its process ids are
 // those of the other: sandboxed games, or games on two machines sharing a home folder.
 const std::vector<std::string> own_pid_namespace = {"/usr/bin/unshare", "-rpf", "--mount-proc"};
@@ -59,7 +40,7 @@ void expect_two_writers_leave_whole_saves(const std::vector<std::string>& launch
     a.request_run();
     b.request_run();
     for (driver_process* writer : {&a, &b}) {
-        const writer_outcome outcome = outcome_of(*writer);
+        const run_outcome outcome = outcome_of_run(*writer);
         EXPECT_EQ(outcome.damaged, 0) << logs.get("a.log") << logs.get("b.log");
         EXPECT_EQ(outcome.status, 0);
     }
