@@ -3,7 +3,7 @@
 //
 //   save_loop_driver <game folder> <user folder> [--out FD] [--saves N] [--resume]
 //                    [--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check]
-//                    [--room AREA/ROOM:ENTRY] [--where] [--deny-random SOURCES]
+//                    [--room AREA/ROOM:ENTRY] [--where] [--deny-getrandom]
 //                    [--settings SECTION --sets N]
 //
 // Save 0 is the new game's own; save k >= 1 sets the game variable "counter" to k first,
@@ -25,10 +25,9 @@
 // loading at each, while every run still loads its save from disk.
 //
 // --room enters that room of the new game before its save 0. --where writes "room NAME
-// chapter C" after "loaded k". --deny-random takes the system's random numbers away as a
-// sandbox may: "call" makes the getrandom call fail, "call+device" also hides the random
-// device behind an empty one (which needs a mount namespace of the driver's own, as
-// "unshare -rpf --mount-proc" gives it).
+// chapter C" after "loaded k". --deny-getrandom makes every getrandom call fail, as a
+// sandbox that refuses it does. (A sandbox that also hides the random device is not
+// tried: the checksum library then ends the program before any save.)
 //
 // --settings changes the game's settings instead of playing: set k (1 to N) stores k under
 // "count" in section SECTION of the user folder's settings file, between "begin k" and
@@ -45,7 +44,6 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -90,7 +88,7 @@ struct options {
     std::string room;
     int entry = 0;
     bool where = false;
-    std::string deny_random;
+    bool deny_getrandom = false;
 };
 
 std::optional<step_of_save> parse_step(const std::string& text) {
@@ -121,8 +119,13 @@ std::optional<options> parse(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* const value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (arg == "--resume" || arg == "--serve" || arg == "--check" || arg == "--where") {
-            (arg == "--resume" ? o.resume : arg == "--serve" ? o.serve : arg == "--check" ? o.check : o.where) = true;
+        if (arg == "--resume" || arg == "--serve" || arg == "--check" || arg == "--where" ||
+            arg == "--deny-getrandom") {
+            (arg == "--resume"  ? o.resume
+             : arg == "--serve" ? o.serve
+             : arg == "--check" ? o.check
+             : arg == "--where" ? o.where
+                                : o.deny_getrandom) = true;
             continue;
         }
         if (!value)
@@ -136,8 +139,6 @@ std::optional<options> parse(int argc, char** argv) {
             o.variable = value;
         else if (arg == "--room" && parse_place(value, o))
             continue;
-        else if (arg == "--deny-random" && (std::string(value) == "call" || std::string(value) == "call+device"))
-            o.deny_random = value;
         else if (arg == "--settings")
             o.settings = value;
         else if (arg == "--sets")
@@ -269,7 +270,7 @@ void serve(const options& o) {
 }
 
 // Makes every getrandom call fail as a sandbox that refuses it does; nothing else changes.
-bool deny_random_call() {
+bool deny_getrandom() {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
@@ -284,14 +285,6 @@ bool deny_random_call() {
            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-bool deny_random(const std::string& sources) {
-    if (sources.empty())
-        return true;
-    if (sources == "call+device" && ::mount("/dev/null", "/dev/urandom", nullptr, MS_BIND, nullptr) != 0)
-        return false;
-    return deny_random_call();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -299,13 +292,13 @@ int main(int argc, char** argv) {
     if (!o) {
         std::fprintf(stderr, "usage: %s <game folder> <user folder> [--out FD] [--saves N] [--resume] "
                              "[--kill STEP:K] [--fail STEP:K] [--serve] [--variable NAME] [--check] "
-                             "[--room AREA/ROOM:ENTRY] [--where] [--deny-random call|call+device] "
+                             "[--room AREA/ROOM:ENTRY] [--where] [--deny-getrandom] "
                              "[--settings SECTION --sets N]\n",
                      argv[0]);
         return 2;
     }
-    if (!deny_random(o->deny_random)) {
-        std::perror("the random sources could not be taken away");
+    if (o->deny_getrandom && !deny_getrandom()) {
+        std::perror("getrandom could not be taken away");
         return 2;
     }
     // A write to a reader that has gone ends the process as a kill would.

@@ -1,6 +1,9 @@
 #include "util/fs/native_read_buf.h"
 
 #include "fs_test_support.h"
+#include "support/named_pipe.h"
+
+#include <filesystem>
 
 #include <istream>
 
@@ -59,6 +62,15 @@ TEST_F(NativeReadBuf, AMissingFileIsNotOpenAndReadsNothing) {
     EXPECT_FALSE(buf.is_open());
     std::istream in(&buf);
     EXPECT_EQ(in.get(), std::char_traits<char>::eof());
+}
+
+// A pack's name is the player's to point anywhere: a pipe or a folder there is not
+// waited for and does not open.
+TEST_F(NativeReadBuf, OnlyARegularFileOpensAndAPipeIsNotWaitedFor) {
+    const corvane::test::named_pipe pipe(at("pipe"));
+    EXPECT_FALSE(pipe.waits_for_a_writer([this] { EXPECT_FALSE(native_read_buf(at("pipe")).is_open()); }));
+    std::filesystem::create_directories(at("folder"));
+    EXPECT_FALSE(native_read_buf(at("folder")).is_open());
 }
 
 } // namespace

@@ -25,18 +25,22 @@ bool pid_namespaces_allowed() {
 }
 
 // Two games on one user folder save one name at the same moments, streams of different
-// lengths; each reads the save back after every save of its own. Every save found on disk
-// is whole, no backup fails, and afterwards the save and its backup load.
-void expect_two_writers_leave_whole_saves(const std::vector<std::string>& launcher) {
+// lengths; each reads the save back after every save of its own. Every save is made and
+// every save found on disk is whole, no backup fails, and afterwards the save and its
+// backup load. The drivers get the extra arguments.
+void expect_two_writers_leave_whole_saves(const std::vector<std::string>& launcher,
+                                          const std::vector<std::string>& extra = {}) {
     constexpr int saves = 300;
     const temp_folder user;
     const temp_folder logs;
+    const auto arguments = [&extra](const std::string& variable) {
+        std::vector<std::string> args = {"--serve", "--check", "--saves", std::to_string(saves), "--variable", variable};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
     // Serving drivers start first; their runs then begin together.
-    driver_process a(user.folder(), {"--serve", "--check", "--saves", std::to_string(saves), "--variable", "a"},
-                     logs.at("a.log"), launcher);
-    driver_process b(user.folder(),
-                     {"--serve", "--check", "--saves", std::to_string(saves), "--variable", std::string(300, 'b')},
-                     logs.at("b.log"), launcher);
+    driver_process a(user.folder(), arguments("a"), logs.at("a.log"), launcher);
+    driver_process b(user.folder(), arguments(std::string(300, 'b')), logs.at("b.log"), launcher);
     a.request_run();
     b.request_run();
     for (driver_process* writer : {&a, &b}) {
@@ -45,7 +49,9 @@ void expect_two_writers_leave_whole_saves(const std::vector<std::string>& launch
         EXPECT_EQ(outcome.status, 0);
     }
     for (const char* log : {"a.log", "b.log"})
-        EXPECT_EQ(logs.get(log).find("Error backing up savegame file"), std::string::npos) << logs.get(log);
+        for (const char* failure :
+             {"Error backing up savegame file", "Unable to open savegame file for writing", "Error writing savegame file"})
+            EXPECT_EQ(logs.get(log).find(failure), std::string::npos) << logs.get(log);
     const std::string file = user.at(tessera::encode_save_name(shared_save));
     for (const std::string& whole : {file, tessera::backup_path(file)})
         EXPECT_NO_THROW(tessera::read_save_file(whole)) << whole;
@@ -63,6 +69,14 @@ TEST(TwoWriters, WritersWithOneProcessIdLeaveAWholeSaveToo) {
     if (!pid_namespaces_allowed())
         GTEST_SKIP() << "no process-id namespace can be made here (unshare -rpf is not allowed)";
     expect_two_writers_leave_whole_saves(own_pid_namespace);
+}
+
+// In a sandbox that refuses the getrandom call, the names of fresh files still differ from
+// try to try and writer to writer.
+TEST(TwoWriters, WritersWithOneProcessIdAndNoRandomCallLeaveAWholeSaveToo) {
+    if (!pid_namespaces_allowed())
+        GTEST_SKIP() << "no process-id namespace can be made here (unshare -rpf is not allowed)";
+    expect_two_writers_leave_whole_saves(own_pid_namespace, {"--deny-getrandom"});
 }
 
 } // namespace
