@@ -16,6 +16,13 @@ inline void push_key(bool down, SDL_Keycode sym) {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
+// Queues a request to close the window, as closing it or a termination signal does.
+inline void push_quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
 // Key presses and releases due at counted looks at a clock that moves on at every look,
 // for screens that run their own loops.
 struct key_script {

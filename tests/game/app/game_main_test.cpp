@@ -72,13 +72,6 @@ protected:
         return game_main(args, user.folder(), resources.folder() + "/");
     }
 
-    // A close request: the next input step quits.
-    static void push_quit() {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    }
-
     // Another look at the clock, 20 ms on. A run that never ends is closed at the last look.
     std::uint32_t look() {
         script.look();
@@ -89,7 +82,7 @@ protected:
         if ((quit_when_spoken && !spoken.texts.empty()) || (quit_after_cutscene && ended) ||
             script.looks == last_look) {
             quit_when_spoken = quit_after_cutscene = false;
-            push_quit();
+            corvane::test::push_quit();
         }
         return now += 20;
     }
@@ -160,7 +153,7 @@ TEST_F(GameMain, ASaveFileStartUsesItsOwnFolderAndACloseRequestEndsItNormally) {
     // not load is tested with the title screen.
     set_stress_test_delay([this](unsigned int) {
         if (++waits == 15)
-            push_quit();
+            corvane::test::push_quit();
     });
     const std::string folder = user.folder() + "/saves";
     corvane::test::log_capture log;

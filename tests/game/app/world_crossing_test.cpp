@@ -616,12 +616,6 @@ TEST_F(WorldCrossing, ANewGameOfEachChapterIsInThatChapterAndUnlocksItsScenes) {
     expect_clean(log);
 }
 
-void push_quit() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-}
-
 // A quit (the window closed, a termination signal) while a room's scene plays, at its
 // first, a middle and its last update: the game ends without saving the room it was
 // entering, so its save is the one made as it left the room before, with that room's
@@ -650,7 +644,7 @@ TEST_F(WorldCrossing, AQuitDuringARoomsSceneKeepsTheSaveFromBeforeTheRoom) {
                 first = first ? first : look;
                 last = look;
             } else if (last != 0) {
-                push_quit();
+                corvane::test::push_quit();
             }
         };
         try {
@@ -670,7 +664,7 @@ TEST_F(WorldCrossing, AQuitDuringARoomsSceneKeepsTheSaveFromBeforeTheRoom) {
             keys.use({SDLK_x});
             keys.on_look = [quit_look](int look) {
                 if (look == quit_look)
-                    push_quit();
+                    corvane::test::push_quit();
             };
             const log_capture log;
             bool quit = false;

@@ -5,6 +5,7 @@
 
 #include "scripted_host.h"
 #include "ui_fixture.h"
+#include "support/key_events.h"
 #include "support/virtual_joystick.h"
 
 namespace corvane::tessera {
@@ -82,9 +83,7 @@ TEST_F(InputSetup, AKeyThatCannotBeFreedEndsTheCaptureUnchanged) {
 
 TEST_F(InputSetup, AWindowCloseDuringTheCaptureQuitsWithNothingChanged) {
     KeyboardSetupInteraction window;
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    corvane::test::push_quit();
     press(SDLK_q);
     EXPECT_THROW(window.assign(Input::jump), quit_exception);
     EXPECT_EQ(Input::get_configured_key(Input::jump), SDLK_LCTRL);

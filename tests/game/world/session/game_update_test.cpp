@@ -246,11 +246,7 @@ TEST_F(GameRun, SaveAndQuitEndsTheGameSavedWhenTheMenuOpened) {
 TEST_F(GameRun, AQuitRequestSavesTheRunningGameFirst) {
     std::filesystem::remove(save_file());
     game::var("gold") = 8;
-    script.at(10, [] {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    });
+    script.at(10, corvane::test::push_quit);
     try {
         game::run();
         ADD_FAILURE() << "the game did not quit";
@@ -271,9 +267,7 @@ TEST_F(GameRun, AQuitWithTheMenuOpenLogsNoFailure) {
     bool open = false;
     script.at(60, [this, &open] {
         open = menu_drawn();
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+        corvane::test::push_quit();
     });
     const log_capture log;
     try {
@@ -291,11 +285,7 @@ TEST_F(GameRun, AQuitWithTheMenuOpenLogsNoFailure) {
 
 TEST_F(GameRun, AQuitRequestWhoseSaveFailsLeavesMarkedUnsaved) {
     block_saves();
-    script.at(10, [] {
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
-    });
+    script.at(10, corvane::test::push_quit);
     const log_capture log;
     try {
         game::run();
