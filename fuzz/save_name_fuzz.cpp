@@ -50,9 +50,13 @@ void check_valid_name(const std::string& name) {
 }
 
 void check_fresh_file_name(const std::string& file) {
-    if (const std::optional<std::string> target = fs::fresh_file_target(file))
-        expect(!target->empty() && file.compare(0, target->size(), *target) == 0 &&
-               file.compare(target->size(), 4, ".new") == 0);
+    if (const std::optional<fs::fresh_file_name> fresh = fs::fresh_file_target(file)) {
+        const std::string& target = fresh->target;
+        expect(!target.empty() && file.compare(0, target.size(), target) == 0 &&
+               file.compare(target.size(), 4, ".new") == 0);
+        const std::size_t part = file.size() - target.size() - 4;
+        expect(fresh->form == fs::fresh_form::current ? part == 17 : part <= 11);
+    }
 }
 
 // The save name of a file name, as the start from the command line and the save lists

@@ -16,13 +16,6 @@ std::string indent(const std::string& text, int n) {
     return result;
 }
 
-std::string quoted_for_log(const std::string& text) {
-    static const std::string cut_mark = "...";
-    if (text.size() <= max_quoted_bytes)
-        return text;
-    return text.substr(0, max_quoted_bytes - cut_mark.size()) + cut_mark;
-}
-
 long lround(double x) {
     // boost::math::lround lets 2^63 through its range test; the bound is checked here instead.
     static constexpr double limit = 9223372036854775808.0; // 2^63

@@ -33,8 +33,10 @@ std::string indent(const std::string& text, int n);
 
 // The most bytes of read text a log line quotes.
 inline constexpr std::size_t max_quoted_bytes = 200;
-// Text as a log line quotes it: unchanged up to max_quoted_bytes; a longer text is cut
-// to its first bytes followed by "...", max_quoted_bytes in all.
+// Text as a log line quotes it: printable UTF-8 characters as they are, and every other
+// byte (control bytes, NUL, bytes of no valid character) as \xNN; up to max_quoted_bytes
+// whole, a longer quote cut between characters and followed by "...", at most
+// max_quoted_bytes in all.
 std::string quoted_for_log(const std::string& text);
 
 // Nearest integer, halves away from zero; throws boost::math::rounding_error when

@@ -35,7 +35,41 @@ std::string utf16_to_utf8(const std::string& bytes, bool little_endian) {
     return text;
 }
 
+bool is_control(std::uint32_t code_point) {
+    return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
+}
+
+// The next piece of a quote, taken from the text at it: a printable character whole, or
+// else its first byte written as \xNN.
+std::string next_quoted_piece(std::string::const_iterator& it, std::string::const_iterator end) {
+    std::uint32_t code_point = 0;
+    auto next = it;
+    if (utf8::internal::validate_next(next, end, code_point) == utf8::internal::UTF8_OK && !is_control(code_point)) {
+        std::string piece(it, next);
+        it = next;
+        return piece;
+    }
+    return "\\x" + hex_encode(std::string(1, *it++));
+}
+
 } // namespace
+
+std::string quoted_for_log(const std::string& text) {
+    static const std::string cut_mark = "...";
+    std::string quoted;
+    // Where the quote ends should the next piece not fit: the last piece boundary that
+    // leaves room for the mark.
+    std::size_t cut = 0;
+    for (auto it = text.cbegin(); it != text.cend();) {
+        const std::string piece = next_quoted_piece(it, text.cend());
+        if (quoted.size() + piece.size() > max_quoted_bytes)
+            return quoted.substr(0, cut) + cut_mark;
+        quoted += piece;
+        if (quoted.size() + cut_mark.size() <= max_quoted_bytes)
+            cut = quoted.size();
+    }
+    return quoted;
+}
 
 std::string with_unix_line_ends(const std::string& text) {
     std::string result;

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 namespace corvane::test {
 
@@ -26,25 +27,36 @@ public:
     named_pipe& operator=(const named_pipe&) = delete;
 
     // Runs the work on a thread of its own; true when it waited for a writer at the pipe.
-    // Work still running after a couple of seconds is let go by a writer that comes and
-    // goes, so a test of code that waits fails instead of hanging.
+    // Once the work has run for a while, a writer comes and goes at every look: its open
+    // without waiting succeeds only while a reader has the pipe open, and lets a waiting
+    // reader go, so a test of code that waits fails instead of hanging, however slowly the
+    // work runs otherwise. Every wait is bounded: work that never ends aborts the test.
     bool waits_for_a_writer(const std::function<void()>& work) const {
+        constexpr int looks_before_writers = 100;
+        constexpr int most_looks = 12000;
         std::future<void> done = std::async(std::launch::async, work);
-        for (int look = 0; look < 200; ++look)
-            if (done.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready)
-                return done.get(), false;
-        // Waiting readers are let go; a writer that no reader waits for is refused.
-        for (int look = 0; look < 200 && done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
-             ++look) {
-            const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0)
-                ::close(writer);
+        bool waited = false;
+        for (int look = 0; look < most_looks; ++look) {
+            if (done.wait_for(std::chrono::milliseconds(10)) == std::future_status::ready) {
+                done.get();
+                return waited;
+            }
+            if (look >= looks_before_writers && lets_a_reader_go())
+                waited = true;
         }
-        done.get();
-        return true;
+        std::fprintf(stderr, "work at the pipe %s never ended\n", path_.c_str());
+        std::abort();
     }
 
 private:
+    bool lets_a_reader_go() const {
+        const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            return false;
+        ::close(writer);
+        return true;
+    }
+
     std::string path_;
 };
 

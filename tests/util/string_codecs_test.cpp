@@ -227,16 +227,46 @@ TEST(Indent, PrefixesEveryLine) {
 
 TEST(QuotedForLog, CutsTextsLongerThanTheLimitAndMarksTheCut) {
     const std::string two_megabytes_of_nul(2 << 20, '\0');
+    std::string nul_quoted;
+    for (int i = 0; i < 49; ++i)
+        nul_quoted += "\\x00";
+    std::string e_acute_100;
+    for (int i = 0; i < 100; ++i)
+        e_acute_100 += "\xC3\xA9";
     const std::pair<std::string, std::string> rows[] = {
         {"", ""},
         {std::string(200, 'a'), std::string(200, 'a')},
         {std::string(200, 'a') + "b", std::string(197, 'a') + "..."},
-        {two_megabytes_of_nul, std::string(197, '\0') + "..."},
+        {two_megabytes_of_nul, nul_quoted + "..."},
+        // Two-byte characters: 200 bytes of them whole; one more is cut between characters.
+        {e_acute_100, e_acute_100},
+        {e_acute_100 + "\xC3\xA9", e_acute_100.substr(0, 196) + "..."},
+        {std::string(198, 'a') + "\x01", std::string(197, 'a') + "..."},
     };
     for (const auto& [text, quoted] : rows) {
         SCOPED_TRACE(text.size());
         EXPECT_EQ(quoted_for_log(text), quoted);
     }
+}
+
+// What is not printable text is written as \xNN: control bytes, NUL, DEL, C1 controls
+// and bytes of no valid character (a lone lead or trail byte, an overlong form, a
+// surrogate, 0xFF); printable characters of any length stay as they are.
+TEST(QuotedForLog, WritesBytesThatAreNoPrintableTextAsEscapes) {
+    const std::pair<std::string, std::string> rows[] = {
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+        {"\x7F\x1B[31m", "\\x7f\\x1b[31m"},
+        {"\xC2\x85", "\\xc2\\x85"},
+        {"\xFF\xFE", "\\xff\\xfe"},
+        {"\xC3", "\\xc3"},
+        {"\xA9x", "\\xa9x"},
+        {"\xC0\xAF", "\\xc0\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82 \\x", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82 \\x"},
+    };
+    for (const auto& [text, quoted] : rows)
+        EXPECT_EQ(quoted_for_log(text), quoted) << quoted;
 }
 
 TEST(Lround, RoundsHalvesAwayFromZero) {

@@ -69,8 +69,8 @@ listed_save& loaded_save() {
     return save;
 }
 
-// A save file this run could not load, whose backup it loaded instead: the game saves over
-// it, but never makes it the backup it was loaded from. Empty when there is none.
+// A save file this run could not load, whose backup it loaded instead: the game's next save
+// keeps it aside and never makes it the backup it was loaded from. Empty when there is none.
 std::string& unloadable_save() {
     static std::string file;
     return file;
@@ -79,7 +79,7 @@ std::string& unloadable_save() {
 bool write_game_save(const std::string& file, const std::string& stream) {
     const std::string real = real_save_path(file);
     const bool unloadable = real == unloadable_save();
-    if (!write_save_file(file, stream, unloadable ? old_save::dropped : old_save::becomes_backup))
+    if (!write_save_file(file, stream, unloadable ? old_save::kept_unloadable : old_save::becomes_backup))
         return false;
     if (unloadable)
         unloadable_save().clear();

@@ -1,6 +1,7 @@
 #include "game/world/save_game_file.h"
 
 #include "game/shell/data_files.h"
+#include "util/fs/file_descriptor.h"
 #include "util/fs/fresh_file.h"
 #include "util/fs/native_path.h"
 #include "util/fs/synced_file.h"
@@ -9,12 +10,16 @@
 
 #include <boost/filesystem/operations.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace corvane::tessera {
@@ -24,6 +29,7 @@ namespace bfs = boost::filesystem;
 
 const std::string save_suffix = ".ilseas_quest_savegame";
 const std::string backup_suffix = ".bak";
+const std::string unloadable_suffix = ".unloadable";
 constexpr std::size_t length_bytes = 4;
 
 bool is_ascii_alnum(char c) {
@@ -85,13 +91,26 @@ std::string folder_of(const std::string& file) {
     return folder.empty() ? "." : folder.string();
 }
 
-// Removes the fresh files that killed writers left beside a file just saved: its own and
-// its backup's, whatever its name, and those of the saves and backups in its folder. A
-// running writer's file stays.
+// Whether the folder is the game's user folder.
+bool is_user_folder(const std::string& folder) {
+    boost::system::error_code error;
+    return bfs::equivalent(folder, user_folder(), error);
+}
+
+// Removes the fresh files that killed writers left beside a file just saved: those of this
+// version's form of its own and its backup's, whatever its name, and of the saves and
+// backups in its folder. The forms earlier versions left are taken only for the saves of
+// the game's user folder: in a folder of the player's, such names may be the player's own.
+// A running writer's file stays.
 void remove_stale_fresh_files(const std::string& saved) {
     const std::string file_name = bfs::path(saved).filename().string();
-    fs::remove_stale_fresh_files(folder_of(saved), [&file_name](const std::string& target) {
-        return is_save_or_backup(target, file_name) || listed_entry(target).has_value();
+    const std::string folder = folder_of(saved);
+    const bool own_folder = is_user_folder(folder);
+    fs::remove_stale_fresh_files(folder, [&](const std::string& target, fs::fresh_form form) {
+        const bool is_save = listed_entry(target).has_value();
+        if (form == fs::fresh_form::older)
+            return own_folder && is_save;
+        return is_save || is_save_or_backup(target, file_name);
     });
 }
 
@@ -116,6 +135,49 @@ void back_up(const std::string& file) {
     } catch (const std::runtime_error& e) {
         log_error("Error backing up savegame file: %s: '%s'", e.what(), file);
     }
+}
+
+// Keeps the save that could not be loaded under its kept name, replacing an older one
+// there, before a new save replaces it. A second name for the file leaves it in place until
+// then; where the file system has no such names it is moved, and moved back by
+// restore_unloadable should the new save fail. False when it could not be kept.
+enum class kept { nothing_there, linked, moved, failed };
+
+kept keep_unloadable(const std::string& file) {
+    boost::system::error_code missing;
+    if (bfs::symlink_status(file, missing).type() == bfs::file_not_found)
+        return kept::nothing_there;
+    const std::string keeper = unloadable_path(file);
+    ::unlink(keeper.c_str());
+    kept result = kept::linked;
+    if (::link(file.c_str(), keeper.c_str()) != 0) {
+        result = kept::moved;
+        if (::rename(file.c_str(), keeper.c_str()) != 0) {
+            const int error = errno;
+            log_error("Error keeping the savegame file that could not be loaded: '%s': %s", file,
+                      std::generic_category().message(error));
+            return kept::failed;
+        }
+    }
+    log_error("The savegame file that could not be loaded was kept as '%s'", keeper);
+    return result;
+}
+
+void restore_unloadable(const std::string& file, kept how) {
+    if (how == kept::moved)
+        ::rename(unloadable_path(file).c_str(), file.c_str());
+}
+
+[[noreturn]] void reading_failed() {
+    throw std::runtime_error("Error reading savegame file");
+}
+
+// The stream's length as the first bytes of a save frame it.
+std::uint32_t framed_length(const std::string& field) {
+    std::istringstream in(field);
+    std::uint32_t length = 0;
+    load(in, length);
+    return length;
 }
 
 } // namespace
@@ -187,6 +249,10 @@ std::string backup_path(const std::string& file) {
     return file + backup_suffix;
 }
 
+std::string unloadable_path(const std::string& file) {
+    return file + unloadable_suffix;
+}
+
 std::string real_save_path(const std::string& file) {
     return followed_links(file);
 }
@@ -212,9 +278,13 @@ bool write_save_file(const std::string& file, const std::string& stream, old_sav
         log_error("Error writing savegame file");
         return false;
     }
+    kept unloadable = kept::nothing_there;
     if (old == old_save::becomes_backup)
         back_up(real);
+    else if ((unloadable = keep_unloadable(real)) == kept::failed)
+        return false;
     if (!fs::step_reached(step_hook(), fs::file_step::renaming) || !fresh.replace_target()) {
+        restore_unloadable(real, unloadable);
         log_error("Error writing savegame file");
         return false;
     }
@@ -230,17 +300,21 @@ void set_save_file_hook(fs::file_step_hook hook) {
 }
 
 std::string read_save_file(const std::string& file) {
-    const int fd = fs::open_regular_file(file);
-    if (fd < 0)
+    const fs::file_descriptor fd(fs::open_regular_file(file));
+    if (!fd.is_open())
         throw std::runtime_error("Unable to open savegame file for reading");
-    std::string bytes;
-    const int error = fs::read_open_file(fd, bytes);
-    ::close(fd);
-    std::istringstream in(bytes);
+    // The size is checked against the length before the body is read, so a file of any
+    // size at a save's name costs no more memory than its length says.
+    struct stat info {};
+    std::string field;
+    if (::fstat(fd.get(), &info) != 0 || fs::read_exactly(fd.get(), field, length_bytes) != 0)
+        reading_failed();
+    const std::uint32_t length = framed_length(field);
+    if (std::uint64_t(info.st_size) != std::uint64_t(length) + length_bytes)
+        reading_failed();
     std::string stream;
-    load(in, stream);
-    if (error != 0 || !in || stream.size() + length_bytes != bytes.size())
-        throw std::runtime_error("Error reading savegame file");
+    if (fs::read_exactly(fd.get(), stream, length) != 0)
+        reading_failed();
     return stream;
 }
 
@@ -260,8 +334,10 @@ void erase_save_files(const listed_save& save) {
     boost::system::error_code ignored;
     bfs::remove(file, ignored);
     bfs::remove(backup_path(file), ignored);
-    fs::remove_stale_fresh_files(user_folder(),
-                                 [&save](const std::string& target) { return is_save_or_backup(target, save.file_name); });
+    bfs::remove(unloadable_path(file), ignored);
+    fs::remove_stale_fresh_files(user_folder(), [&save](const std::string& target, fs::fresh_form) {
+        return is_save_or_backup(target, save.file_name);
+    });
 }
 
 } // namespace corvane::tessera

@@ -48,10 +48,16 @@ std::string backup_path(const std::string& file);
 // end of a chain of links), else the file itself.
 std::string real_save_path(const std::string& file);
 
+// Where a save that could not be loaded is kept when a new save replaces it: beside it,
+// under a name the lists of saves pass over. Its bytes may still be of use (a read error
+// that passed, a save of another build of the game).
+std::string unloadable_path(const std::string& file);
+
 // What becomes of the save a new one replaces: it becomes the backup when it is whole, or
-// it is dropped and the backup stays (a save that failed to load is never made the
-// backup of the game that was loaded from that backup).
-enum class old_save { becomes_backup, dropped };
+// (a save that failed to load, whose backup the game was loaded from) it is kept at its
+// unloadable path, replacing an older one there, and the backup stays as it is. Keeping
+// it is logged; when it cannot be kept, the save fails.
+enum class old_save { becomes_backup, kept_unloadable };
 
 // Writes the stream, framed by its 32-bit little-endian length, as the save's new
 // content; false when it failed. Never raises: a failure is logged and the previous save
@@ -64,14 +70,16 @@ bool write_save_file(const std::string& file, const std::string& stream, old_sav
 void set_save_file_hook(fs::file_step_hook hook);
 // The stream held by a save file. Raises std::runtime_error "Unable to open savegame file
 // for reading" (also for a name that is no regular file, which is read without waiting)
-// or "Error reading savegame file" (also when the length does not match the file's size).
+// or "Error reading savegame file" (also when the length does not match the file's size,
+// which is found before the stream is read).
 std::string read_save_file(const std::string& file);
 
 // The save games in the game's user folder, in the order the folder lists them; a game
 // whose backup alone is left counts too.
 std::vector<listed_save> list_saved_games();
-// Deletes the save, its backup and the fresh files of its saves left unfinished; the
-// files of other saves stay, whatever their names begin with.
+// Deletes the save, its backup, the kept save that could not be loaded and the fresh
+// files of its saves left unfinished; the files of other saves stay, whatever their names
+// begin with.
 void erase_save_files(const listed_save& save);
 
 } // namespace corvane::tessera

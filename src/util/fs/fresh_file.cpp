@@ -47,20 +47,6 @@ std::uint64_t mixed(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// Without the system's random numbers (a sandbox may refuse both): the time in
-// nanoseconds, a count of the names made and an address of this run, each mixed in, so
-// that every try differs and writers sharing a process id and a second differ too.
-std::uint64_t clock_random() {
-    static std::atomic<std::uint64_t> count{0};
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const int local = 0;
-    std::uint64_t value = mixed(std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec));
-    value = mixed(value ^ count.fetch_add(1));
-    value = mixed(value ^ reinterpret_cast<std::uintptr_t>(&local));
-    return mixed(value ^ std::uint64_t(::getpid()));
-}
-
 std::uint64_t system_random() {
     std::uint64_t value = 0;
     if (kernel_random(value) || device_random(value))
@@ -75,9 +61,14 @@ std::string fresh_name(const std::string& target) {
     return target + fresh_mark + "." + hex;
 }
 
-bool is_hex(const std::string& text) {
-    return !text.empty() && text.size() <= hex_digits &&
-           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+bool is_current_part(const std::string& text) {
+    return text.size() == hex_digits && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Earlier versions ended the name with the writer's process id, or with nothing.
+bool is_older_part(const std::string& text) {
+    constexpr std::size_t max_pid_digits = 10;
+    return text.size() <= max_pid_digits && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // Whether the open descriptor is still the file that path names.
@@ -162,14 +153,22 @@ bool fresh_file::replace_target() {
     return true;
 }
 
-std::optional<std::string> fresh_file_target(const std::string& file_name) {
+std::optional<fresh_file_name> fresh_file_target(const std::string& file_name) {
     const std::size_t mark = file_name.rfind(fresh_mark);
     if (mark == std::string::npos || mark == 0)
         return std::nullopt;
+    std::string target = file_name.substr(0, mark);
     const std::string rest = file_name.substr(mark + fresh_mark.size());
-    if (!rest.empty() && (rest.front() != '.' || !is_hex(rest.substr(1))))
+    if (rest.empty())
+        return fresh_file_name{std::move(target), fresh_form::older};
+    if (rest.front() != '.')
         return std::nullopt;
-    return file_name.substr(0, mark);
+    const std::string part = rest.substr(1);
+    if (is_current_part(part))
+        return fresh_file_name{std::move(target), fresh_form::current};
+    if (!part.empty() && is_older_part(part))
+        return fresh_file_name{std::move(target), fresh_form::older};
+    return std::nullopt;
 }
 
 bool remove_if_stale(const std::string& path) {
@@ -184,15 +183,28 @@ bool remove_if_stale(const std::string& path) {
 }
 
 void remove_stale_fresh_files(const std::string& folder,
-                              const std::function<bool(const std::string& target)>& wanted) {
+                              const std::function<bool(const std::string& target, fresh_form form)>& wanted) {
     namespace bfs = boost::filesystem;
     boost::system::error_code error;
     for (bfs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
          it.increment(error)) {
-        const std::optional<std::string> target = fresh_file_target(it->path().filename().string());
-        if (target && wanted(*target))
+        const std::optional<fresh_file_name> fresh = fresh_file_target(it->path().filename().string());
+        if (fresh && wanted(fresh->target, fresh->form))
             remove_if_stale(it->path().string());
     }
+}
+
+// The time in nanoseconds, a count of the names made and an address of this run, each
+// mixed in, so that writers sharing a process id and a second differ too.
+std::uint64_t clock_random() {
+    static std::atomic<std::uint64_t> count{0};
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int local = 0;
+    std::uint64_t value = mixed(std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec));
+    value = mixed(value ^ count.fetch_add(1));
+    value = mixed(value ^ reinterpret_cast<std::uintptr_t>(&local));
+    return mixed(value ^ std::uint64_t(::getpid()));
 }
 
 void set_fresh_name_source(std::function<std::uint64_t()> source) {

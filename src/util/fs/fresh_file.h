@@ -42,19 +42,32 @@ private:
     std::error_code error_;
 };
 
-// The target a fresh file of that file name was made for, or nothing when the name is no
-// fresh file's: "<target>.new.<1 to 16 hex digits>", or the plain "<target>.new" of older
-// writers.
-std::optional<std::string> fresh_file_target(const std::string& file_name);
+// The names of fresh files: the form this version gives them, and the forms that earlier
+// versions left ("<target>.new", "<target>.new.<decimal process id>"), which a player's own
+// files may just as well have.
+enum class fresh_form { current, older };
+
+// The target a fresh file of that file name was made for, and the form of its name, or
+// nothing when the name is no fresh file's. The current form is
+// "<target>.new.<16 lowercase hex digits>".
+struct fresh_file_name {
+    std::string target;
+    fresh_form form;
+};
+std::optional<fresh_file_name> fresh_file_target(const std::string& file_name);
 
 // Removes the fresh file at path when its writer is gone (no one holds its lock); true when
 // it was removed. A file whose lock cannot be tested is kept.
 bool remove_if_stale(const std::string& path);
 
 // Removes, as above, the stale fresh files in the folder (the current one when empty)
-// whose target's file name passes the test; nothing else there is touched.
+// whose target and form pass the test; nothing else there is touched.
 void remove_stale_fresh_files(const std::string& folder,
-                              const std::function<bool(const std::string& target)>& wanted);
+                              const std::function<bool(const std::string& target, fresh_form form)>& wanted);
+
+// The random part of fresh names when the system gives no random numbers: the clock mixed
+// with a count and an address of this run, so that every call differs.
+std::uint64_t clock_random();
 
 // The source of the random part of fresh names (the system's random numbers by default);
 // an empty function restores it. For tests that make names meet.

@@ -1,5 +1,6 @@
 #include "util/fs/synced_file.h"
 
+#include "util/fs/file_descriptor.h"
 #include "util/fs/fresh_file.h"
 
 #include <boost/filesystem/operations.hpp>
@@ -31,6 +32,21 @@ bool write_all(int fd, const char* data, std::size_t size) {
     throw bfs::filesystem_error(what, file, boost::system::error_code(error, boost::system::generic_category()));
 }
 
+// Reads what is left of an open file into out: 0, or the error number of what failed; out
+// changes only when it was read.
+int read_open_file(int fd, std::string& out) {
+    std::string data;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            data.append(buffer, std::size_t(n));
+        else if (errno != EINTR)
+            return errno;
+    }
+    out = std::move(data);
+    return 0;
+}
+
 } // namespace
 
 int open_regular_file(const std::string& file) {
@@ -51,20 +67,20 @@ int open_regular_file(const std::string& file) {
 }
 
 int read_native_file(const std::string& file, std::string& out) {
-    const int fd = open_regular_file(file);
-    if (fd < 0)
+    const file_descriptor fd(open_regular_file(file));
+    if (!fd.is_open())
         return errno;
-    const int error = read_open_file(fd, out);
-    ::close(fd);
-    return error;
+    return read_open_file(fd.get(), out);
 }
 
-int read_open_file(int fd, std::string& out) {
-    std::string data;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+int read_exactly(int fd, std::string& out, std::size_t size) {
+    std::string data(size, '\0');
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::read(fd, data.data() + done, size - done);
         if (n > 0)
-            data.append(buffer, std::size_t(n));
+            done += std::size_t(n);
+        else if (n == 0)
+            return EIO;
         else if (errno != EINTR)
             return errno;
     }

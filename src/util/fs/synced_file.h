@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -29,8 +30,9 @@ int open_regular_file(const std::string& file);
 // Reads a whole regular native file into out: 0, or the error number of what failed
 // (ENOENT when there is no file, EISDIR for a folder); out changes only when it was read.
 int read_native_file(const std::string& file, std::string& out);
-// Reads what is left of an open file into out, as above; the descriptor stays open.
-int read_open_file(int fd, std::string& out);
+// Reads the next size bytes of an open file into out: 0, or the error number of what failed
+// (EIO when the file ends first); out changes only when they were read.
+int read_exactly(int fd, std::string& out, std::size_t size);
 
 // Writes data through an open descriptor from its start, syncs it to disk and closes it,
 // at the steps opened to closed. The caller removes a file that was not written whole.

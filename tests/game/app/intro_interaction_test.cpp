@@ -1,11 +1,13 @@
 #include "game/app/intro_interaction.h"
 
 #include "game/shell/input.h"
+#include "game/shell/quit_exception.h"
 #include "game/world/game.h"
 #include "game/world/game_session.h"
 #include "game/world/save_game_file.h"
 
 #include "stepping_fixture.h"
+#include "support/key_events.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -106,6 +108,49 @@ TEST_F(TitleScreen, ASaveRenamedByHandIsPlayedAndDeletedUnderItsOwnFile) {
     EXPECT_EQ(log.count(log_level::error), 0u);
     std::erase(after_play, "config");
     EXPECT_EQ(after_play, (std::vector<std::string>{by_hand, by_hand + ".bak"}));
+    std::vector<std::string> after_delete = saves.entries();
+    std::erase(after_delete, "config");
+    EXPECT_EQ(after_delete, std::vector<std::string>());
+}
+
+// A save whose header is damaged, its length whole, is played from its backup. The quit
+// save keeps the damaged bytes aside, leaves the backup as it was and writes a whole save;
+// deleting the save from the title menu takes the kept file too.
+TEST_F(TitleScreen, ASaveThatCouldNotLoadIsKeptAsideByTheQuitSaveAndDeletedWithIt) {
+    save_a_game("Boat's log");
+    save_a_game("Boat's log");
+    const std::string file_name = encode_save_name("Boat's log");
+    const std::string backup = saves.get(file_name + ".bak");
+    std::string damaged = saves.get(file_name);
+    damaged.replace(4, 12, "not_a_header");
+    saves.put(file_name, damaged);
+    tap(5, SDLK_x);
+    const int in_game = taps(85, {SDLK_x, SDLK_DOWN, SDLK_x});
+    bool ran = false;
+    at(in_game + 40, [&ran] {
+        ran = game::is_running();
+        corvane::test::push_quit();
+    });
+    {
+        IntroInteraction title;
+        EXPECT_THROW(title(), quit_exception);
+    }
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(saves.get(file_name + ".unloadable"), damaged);
+    EXPECT_EQ(saves.get(file_name + ".bak"), backup);
+    game_access::reset();
+    {
+        const corvane::test::log_capture log;
+        EXPECT_TRUE(try_load_saved_game("Boat's log"));
+        EXPECT_EQ(log.count(log_level::error), 0u);
+    }
+    game_access::reset();
+
+    clear_script();
+    tap(5, SDLK_x);
+    quit_from(taps(85, {SDLK_DOWN, SDLK_x, SDLK_x, SDLK_x}) + 80);
+    IntroInteraction title;
+    EXPECT_EQ(title(), IntroInteraction::quit);
     std::vector<std::string> after_delete = saves.entries();
     std::erase(after_delete, "config");
     EXPECT_EQ(after_delete, std::vector<std::string>());

@@ -269,7 +269,9 @@ void serve(const options& o) {
     }
 }
 
+#if defined(__x86_64__)
 // Makes every getrandom call fail as a sandbox that refuses it does; nothing else changes.
+// The filter names the call by its x86_64 number, so it is built there only.
 bool deny_getrandom() {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
@@ -284,6 +286,14 @@ bool deny_getrandom() {
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
+#else
+// Elsewhere the call is not taken away, and a run that asks for it fails rather than run
+// with getrandom in place.
+bool deny_getrandom() {
+    errno = ENOTSUP;
+    return false;
+}
+#endif
 
 } // namespace
 

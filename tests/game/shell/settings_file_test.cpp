@@ -6,6 +6,7 @@
 #include "util/fs/fresh_file.h"
 
 #include <gtest/gtest.h>
+#include <utf8.h>
 
 #include <linux/capability.h>
 #include <sys/resource.h>
@@ -427,16 +428,50 @@ TEST_F(SettingsFile, AWriteRemovesTheFreshFilesOfSettingsWritersThatAreGone) {
     EXPECT_TRUE(on_disk(std::filesystem::path(running_writer.path()).filename()));
 }
 
+// A settings file linked into a folder of the player's (dotfiles) is written beside its
+// target, where files that only look like earlier versions' fresh files are the player's
+// (a draft, say): a change removes only a stale fresh file of this version's form.
+TEST_F(SettingsFile, AWriteBesideALinksTargetRemovesOnlyTheGamesOwnFreshFiles) {
+    std::filesystem::create_directory(at("dot"));
+    put("dot/dot.cfg", "[a]\nk=v\n\n");
+    std::filesystem::create_symlink(at("dot/dot.cfg"), config());
+    put("dot/dot.cfg.new.00000000000000aa", "cut short");
+    const std::string players_own[] = {"dot/dot.cfg.new", "dot/dot.cfg.new.bad", "dot/dot.cfg.new.cafe",
+                                       "dot/dot.cfg.new.12", "dot/config.new.00000000000000bb"};
+    for (const std::string& name : players_own)
+        put(name, "the player's " + name);
+    settings_file settings(config());
+    settings.section("a").set("k", "w");
+    EXPECT_EQ(get("dot/dot.cfg"), "[a]\nk=w\n\n");
+    EXPECT_FALSE(on_disk("dot/dot.cfg.new.00000000000000aa"));
+    for (const std::string& name : players_own)
+        EXPECT_EQ(get(name), "the player's " + name) << name;
+}
+
 // A 2 MB line of NUL bytes (no line end) puts no 2 MB into each log; a line of 200 bytes
-// is quoted whole.
-TEST_F(SettingsFile, AnInvalidLineIsLoggedCutShort) {
-    put("config", std::string(200, 'a') + "\n" + std::string(2 << 20, '\0'));
+// is quoted whole. What the log quotes is text: no NUL, no byte of no character, no
+// character cut in two.
+TEST_F(SettingsFile, AnInvalidLineIsLoggedCutShortAsText) {
+    std::string e_acute_150;
+    for (int i = 0; i < 150; ++i)
+        e_acute_150 += "\xC3\xA9";
+    put("config", std::string(200, 'a') + "\n" + std::string("\0\xFF\0\xFF", 4) + "\n" + e_acute_150 + "\n" +
+                      std::string(2 << 20, '\0'));
     const log_capture log;
     settings_file settings(config());
     settings.section("a");
     const std::string invalid = "Invalid line in config file: '";
+    std::string nul_quoted;
+    for (int i = 0; i < 49; ++i)
+        nul_quoted += "\\x00";
     EXPECT_EQ(log.texts(), (std::vector<std::string>{invalid + std::string(200, 'a') + "'",
-                                                     invalid + std::string(197, '\0') + "...'"}));
+                                                     invalid + "\\x00\\xff\\x00\\xff'",
+                                                     invalid + e_acute_150.substr(0, 196) + "...'",
+                                                     invalid + nul_quoted + "...'"}));
+    for (const std::string& line : log.texts()) {
+        EXPECT_EQ(line.find('\0'), std::string::npos);
+        EXPECT_TRUE(utf8::is_valid(line.begin(), line.end())) << line;
+    }
 }
 
 TEST_F(SettingsFile, TextReadsBackToTheSameTable) {

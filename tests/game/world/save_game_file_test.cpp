@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -104,6 +106,12 @@ protected:
         char hex[17];
         std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(part));
         return target + ".new." + hex;
+    }
+
+    static ino_t inode(const std::string& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_ino;
     }
 
     const std::string file = save_file_path("Boat's log");
@@ -253,20 +261,38 @@ TEST_F(SaveFileTest, ASaveThatIsALinkIsWrittenBesideItsTarget) {
 
 // Killed writers leave fresh files beside the file a link leads to, whatever its name:
 // the next save there removes them, and leaves a running writer's and other files' own.
-TEST_F(SaveFileTest, ASaveThroughALinkRemovesTheFreshFilesLeftBesideItsTarget) {
+// That folder is the player's: names that only look like fresh files (the forms earlier
+// versions wrote, hex of other lengths) are the player's files and keep their bytes.
+TEST_F(SaveFileTest, ASaveThroughALinkRemovesOnlyTheGamesFreshFilesLeftBesideItsTarget) {
     const corvane::test::temp_folder synced;
     std::filesystem::create_symlink(synced.at("data.sav"), file);
     EXPECT_TRUE(write_save_file(file, "first"));
-    for (const char* left : {"data.sav.new.00000000000000a1", "data.sav.bak.new.00000000000000b2",
-                             "other.sav.new.00000000000000c3"})
+    const std::string left_by_killed_writers[] = {"data.sav.new.00000000000000a1", "data.sav.bak.new.00000000000000b2",
+                                                  encode_save_name("Other") + ".new.00000000000000d4"};
+    for (const std::string& left : left_by_killed_writers)
         synced.put(left, "left by a killed writer");
+    const std::string players_own[] = {"data.sav.new",
+                                       "data.sav.new.bad",
+                                       "data.sav.new.deadbeef",
+                                       "data.sav.new.1234",
+                                       "data.sav.bak.new",
+                                       "data.sav.new.00000000000000A1",
+                                       "other.sav.new.00000000000000c3",
+                                       encode_save_name("Other") + ".new",
+                                       encode_save_name("Other") + ".new.77"};
+    for (const std::string& own : players_own)
+        synced.put(own, "the player's " + own);
     const fs::fresh_file running(synced.at("data.sav"));
     ASSERT_TRUE(running.is_open());
     const std::string running_name = std::filesystem::path(running.path()).filename().string();
     EXPECT_TRUE(write_save_file(file, "second"));
-    std::vector<std::string> expected = {"data.sav", "data.sav.bak", "other.sav.new.00000000000000c3", running_name};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(synced.entries(), expected);
+    for (const std::string& left : left_by_killed_writers)
+        EXPECT_FALSE(synced.on_disk(left)) << left;
+    for (const std::string& own : players_own)
+        EXPECT_EQ(synced.get(own), "the player's " + own) << own;
+    EXPECT_TRUE(synced.on_disk(running_name));
+    EXPECT_EQ(read_save_file(synced.at("data.sav")), "second");
+    EXPECT_EQ(read_save_file(synced.at("data.sav.bak")), "first");
 }
 
 // A pipe or a folder at a save's name is no save: it is read without waiting for a
@@ -302,15 +328,34 @@ TEST_F(SaveFileTest, ANameThatIsNoRegularFileIsNeitherReadNorReplaced) {
     EXPECT_EQ(entries(), std::vector<std::string>{file_name});
 }
 
-// A save whose old version failed to load is written without backing that version up, and
-// the whole backup stays.
-TEST_F(SaveFileTest, AnOldSaveThatIsDroppedLeavesTheBackup) {
+// A save whose old version failed to load is written without backing that version up: the
+// old version is kept aside under its own name, replacing an older one there, and the
+// whole backup stays.
+TEST_F(SaveFileTest, AnOldSaveThatIsKeptUnloadableLeavesTheBackup) {
     write_save_file(file, "first");
     write_save_file(file, "second");
-    EXPECT_TRUE(write_save_file(file, "third", old_save::dropped));
+    put(file_name + ".unloadable", "kept by an earlier run");
+    const ino_t second = inode(file);
+    const corvane::test::log_capture log;
+    EXPECT_TRUE(write_save_file(file, "third", old_save::kept_unloadable));
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"The savegame file that could not be loaded was kept as '" +
+                                                    unloadable_path(file) + "'"});
     EXPECT_EQ(read_save_file(file), "third");
     EXPECT_EQ(read_save_file(backup_path(file)), "first");
-    EXPECT_EQ(entries(), (std::vector<std::string>{file_name, file_name + ".bak"}));
+    EXPECT_EQ(read_save_file(unloadable_path(file)), "second");
+    EXPECT_EQ(inode(unloadable_path(file)), second);
+    EXPECT_EQ(entries(), (std::vector<std::string>{file_name, file_name + ".bak", file_name + ".unloadable"}));
+    EXPECT_TRUE(list_saved_games().size() == 1 && list_saved_games()[0].file_name == file_name);
+}
+
+// Nothing is kept where there was no save, and a save that fails afterwards leaves the
+// old one in its place.
+TEST_F(SaveFileTest, KeepingAsideNeedsASaveAndAFailedSaveLeavesItInPlace) {
+    EXPECT_TRUE(write_save_file(file, "first", old_save::kept_unloadable));
+    EXPECT_EQ(entries(), std::vector<std::string>{file_name});
+    set_save_file_hook([](fs::file_step step) { return step != fs::file_step::renaming; });
+    EXPECT_FALSE(write_save_file(file, "second", old_save::kept_unloadable));
+    EXPECT_EQ(read_save_file(file), "first");
 }
 
 TEST_F(SaveFileTest, AFailedBackupIsLoggedAndTheSaveStillGoesAhead) {
@@ -375,17 +420,18 @@ TEST_F(SaveFileTest, ListingFindsSavesAndLoneBackupsOnceUnderTheirOwnFileNames) 
     EXPECT_EQ(entries(), (std::vector<std::string>{"notes.txt", "x-1y" + suffix}));
 }
 
-// Erasing "A" takes its save, its backup and the fresh files of its unfinished saves, and
-// nothing of the saves whose file names begin like its fresh files.
+// Erasing "A" takes its save, its backup, its kept unloadable save and the fresh files of
+// its unfinished saves, and nothing of the saves whose file names begin like its fresh files.
 TEST_F(SaveFileTest, ErasingTakesTheSaveAndItsLeftoversAndNoNeighbour) {
     const std::string a = encode_save_name("A");
-    const std::string gone[] = {a, a + ".bak", fresh_name(a, 0x1F), fresh_name(a + ".bak", 0x2F), a + ".new.1",
-                                a + ".new"};
+    const std::string gone[] = {a,           a + ".bak", fresh_name(a, 0x1F), fresh_name(a + ".bak", 0x2F),
+                                a + ".new.1", a + ".new", a + ".unloadable"};
     const std::string neighbours[] = {encode_save_name("A.ilseas quest savegame.new"),
                                       encode_save_name("A.ilseas quest savegame.new") + ".bak",
                                       encode_save_name("A.ilseas quest savegame.new.1"),
                                       encode_save_name("A.ilseas quest savegame.new.1") + ".bak",
                                       encode_save_name("AB"),
+                                      encode_save_name("AB") + ".unloadable",
                                       a + ".new.1.bak",
                                       a + ".newer",
                                       a + ".new.0123456789abcdef0",

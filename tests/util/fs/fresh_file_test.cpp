@@ -7,32 +7,59 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace corvane::fs {
 namespace {
 
-TEST(FreshFileNames, NameTheirTargetExactly) {
+// This version's names end in exactly 16 lowercase hex digits; earlier versions' in a
+// decimal process id or in ".new" alone.
+TEST(FreshFileNames, NameTheirTargetAndForm) {
+    const fresh_form current = fresh_form::current;
+    const fresh_form older = fresh_form::older;
     const struct {
         const char* name;
         std::optional<std::string> target;
+        fresh_form form;
     } cases[] = {
-        {"save.new.0123456789abcdef", "save"},
-        {"save.bak.new.00ff", "save.bak"},
-        {"save.new.1234", "save"},
-        {"save.new", "save"},
-        {"a.new.b.new.1", "a.new.b"},
-        {"save.new.0123456789abcdef0", std::nullopt},
-        {"save.new.ABCD", std::nullopt},
-        {"save.new.xyz", std::nullopt},
-        {"save.new.", std::nullopt},
-        {"save.newer", std::nullopt},
-        {"save.new.1.bak", std::nullopt},
-        {".new.1", std::nullopt},
-        {"save", std::nullopt},
+        {"save.new.0123456789abcdef", "save", current},
+        {"save.bak.new.00000000000000ff", "save.bak", current},
+        {"a.new.b.new.0000000000000001", "a.new.b", current},
+        {"save.new.1234", "save", older},
+        {"save.new.4194304", "save", older},
+        {"save.new", "save", older},
+        {"a.new.b.new.1", "a.new.b", older},
+        {"save.bak.new.00ff", std::nullopt, current},
+        {"save.new.bad", std::nullopt, current},
+        {"save.new.deadbeef", std::nullopt, current},
+        {"save.new.0123456789abcdef0", std::nullopt, current},
+        {"save.new.0123456789ABCDEF", std::nullopt, current},
+        {"save.new.12345678901", std::nullopt, current},
+        {"save.new.xyz", std::nullopt, current},
+        {"save.new.", std::nullopt, current},
+        {"save.newer", std::nullopt, current},
+        {"save.new.1.bak", std::nullopt, current},
+        {".new.1", std::nullopt, current},
+        {"save", std::nullopt, current},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fresh_file_target(c.name), c.target) << c.name;
+    for (const auto& c : cases) {
+        const std::optional<fresh_file_name> fresh = fresh_file_target(c.name);
+        EXPECT_EQ(fresh.has_value(), c.target.has_value()) << c.name;
+        if (fresh && c.target) {
+            EXPECT_EQ(fresh->target, *c.target) << c.name;
+            EXPECT_EQ(fresh->form, c.form) << c.name;
+        }
+    }
+}
+
+// The names a sandbox without random numbers gets still differ from try to try.
+TEST(FreshFileNames, TheClocksPartsDifferFromCallToCall) {
+    constexpr int tries = 100000;
+    std::unordered_set<std::uint64_t> parts;
+    for (int i = 0; i < tries; ++i)
+        parts.insert(clock_random());
+    EXPECT_EQ(parts.size(), std::size_t(tries));
 }
 
 class FreshFile : public testing::temp_folder_test {
@@ -45,7 +72,10 @@ TEST_F(FreshFile, ReplacesItsTargetOrIsGoneWithItsWriter) {
     {
         fresh_file unused(at("target"));
         ASSERT_TRUE(unused.is_open());
-        EXPECT_EQ(fresh_file_target(std::filesystem::path(unused.path()).filename()), "target");
+        const std::optional<fresh_file_name> fresh = fresh_file_target(std::filesystem::path(unused.path()).filename());
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->target, "target");
+        EXPECT_EQ(fresh->form, fresh_form::current);
         ASSERT_EQ(unused.write("dropped"), synced_write_result::done);
     }
     EXPECT_EQ(entries(), std::vector<std::string>{"target"});

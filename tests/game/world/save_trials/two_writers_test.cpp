@@ -74,6 +74,9 @@ TEST(TwoWriters, WritersWithOneProcessIdLeaveAWholeSaveToo) {
 // In a sandbox that refuses the getrandom call, the names of fresh files still differ from
 // try to try and writer to writer.
 TEST(TwoWriters, WritersWithOneProcessIdAndNoRandomCallLeaveAWholeSaveToo) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the driver takes the getrandom call away on x86_64 only";
+#endif
     if (!pid_namespaces_allowed())
         GTEST_SKIP() << "no process-id namespace can be made here (unshare -rpf is not allowed)";
     expect_two_writers_leave_whole_saves(own_pid_namespace, {"--deny-getrandom"});

@@ -390,10 +390,52 @@ TEST_F(GameSave, ASaveThatFailedToLoadNeverReplacesTheBackupItWasLoadedFrom) {
     game::var("gold") = 3;
     ASSERT_TRUE(game::auto_save());
     EXPECT_EQ(get(encode_save_name("Boat's log") + ".bak"), backup);
+    EXPECT_EQ(get(encode_save_name("Boat's log") + ".unloadable"), flipped);
     const std::string third = saved_bytes();
     game::var("gold") = 4;
     ASSERT_TRUE(game::auto_save());
     EXPECT_EQ(get(encode_save_name("Boat's log") + ".bak"), third);
+}
+
+// The memory this process held at most while the work ran, beyond what it held before, in
+// kB.
+long peak_memory_growth_kb(const std::function<void()>& work) {
+    const auto status_kb = [](const std::string& field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind(field, 0) == 0)
+                return std::stol(line.substr(field.size()));
+        ADD_FAILURE() << "no " << field << " in /proc/self/status";
+        return 0L;
+    };
+    const long before = status_kb("VmRSS:");
+    // Writing 5 there starts the peak anew from what is held now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    work();
+    return status_kb("VmHWM:") - before;
+}
+
+// A gigabyte at a save's name whose length field says 1000 is refused by its size before its
+// body is read: the backup loads, and memory at its peak grows no more than in a normal load.
+TEST_F(GameSave, AHugeSaveWithAWrongLengthIsRefusedWithoutBeingRead) {
+    play_a_while();
+    game::auto_save();
+    game::auto_save();
+    game_access::reset();
+    const long normal = peak_memory_growth_kb([] { EXPECT_TRUE(try_load_saved_game("Boat's log")); });
+    {
+        std::ofstream huge(save_file(), std::ios::binary | std::ios::trunc);
+        huge.write("\xE8\x03\0\0", 4);
+    }
+    std::filesystem::resize_file(save_file(), std::uintmax_t(1) << 30);
+    game_access::reset();
+    const log_capture log;
+    bool loaded = false;
+    const long huge = peak_memory_growth_kb([&loaded] { loaded = try_load_saved_game("Boat's log"); });
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(log.contains("Error loading savegame file '" + save_file() + "': Error reading savegame file"));
+    EXPECT_EQ(game::var("gold"), 12);
+    EXPECT_LT(huge, normal + 64 * 1024) << "a normal load grew by " << normal << " kB";
 }
 
 // The pack behind a patch archive whose copy of the hall's area has one stored byte changed,
