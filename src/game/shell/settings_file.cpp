@@ -143,7 +143,8 @@ void settings_file::save() const {
     const std::string folder = real.parent_path().native();
     fs::sync_folder(folder);
     // Beside a link's target, in a folder of the player's, only names of this version's
-    // form are surely the game's; the older forms are its own only in its own folder.
+    // form are surely the game's; the older forms are its own only in its own folder, where
+    // a settings file that is no link lies.
     const bool own_folder = real.native() == file_;
     fs::remove_stale_fresh_files(folder, [&](const std::string& target, fs::fresh_form form) {
         return target == real.filename().native() && (form == fs::fresh_form::current || own_folder);

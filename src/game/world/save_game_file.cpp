@@ -138,9 +138,9 @@ void back_up(const std::string& file) {
 }
 
 // Keeps the save that could not be loaded under its kept name, replacing an older one
-// there, before a new save replaces it. A second name for the file leaves it in place until
-// then; where the file system has no such names it is moved, and moved back by
-// restore_unloadable should the new save fail. False when it could not be kept.
+// there, before a new save replaces it. A second name for the file (a hard link) leaves it
+// in place until then; where the file system has no such names it is moved, and moved back
+// by restore_unloadable should the new save fail.
 enum class kept { nothing_there, linked, moved, failed };
 
 kept keep_unloadable(const std::string& file) {
