@@ -65,10 +65,10 @@ bool is_current_part(const std::string& text) {
     return text.size() == hex_digits && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-// Earlier versions ended the name with the writer's process id, or with nothing.
+// The writer's process id that earlier versions ended the name with (when not ".new" alone).
 bool is_older_part(const std::string& text) {
     constexpr std::size_t max_pid_digits = 10;
-    return text.size() <= max_pid_digits && text.find_first_not_of("0123456789") == std::string::npos;
+    return !text.empty() && text.size() <= max_pid_digits && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 // Whether the open descriptor is still the file that path names.
@@ -166,7 +166,7 @@ std::optional<fresh_file_name> fresh_file_target(const std::string& file_name) {
     const std::string part = rest.substr(1);
     if (is_current_part(part))
         return fresh_file_name{std::move(target), fresh_form::current};
-    if (!part.empty() && is_older_part(part))
+    if (is_older_part(part))
         return fresh_file_name{std::move(target), fresh_form::older};
     return std::nullopt;
 }
