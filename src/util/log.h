@@ -82,4 +82,13 @@ inline constexpr log_level_tag<log_level::error> log_error{};
 inline constexpr log_level_tag<log_level::critical> log_critical{};
 inline constexpr log_level_tag<log_level::null> log_null{};
 
+// Logs at err as log_error does, for the failure paths of code that promises not to raise:
+// a line that cannot be put together or written (the memory for it ran out) is dropped.
+template <typename... Args> void try_log_error(const char* format, const Args&... args) noexcept {
+    try {
+        log_error(format, args...);
+    } catch (...) {
+    }
+}
+
 } // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "game/shell/settings_file.h"
 
+#include <new>
 #include <ostream>
 
 namespace corvane::tessera {
@@ -12,7 +13,13 @@ std::string ConfigSection::get(const std::string& key) const {
 }
 
 void ConfigSection::set(const std::string& key, const std::string& value) {
-    values_[key] = value;
+    try {
+        values_[key] = value;
+    } catch (const std::bad_alloc&) {
+        // No room for the change in the table, so none in the file either.
+        settings_file::write_failed();
+        return;
+    }
     owner_->save();
 }
 

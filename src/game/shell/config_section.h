@@ -18,7 +18,8 @@ public:
 
     // Empty when the key is absent; the key is not created.
     std::string get(const std::string& key) const;
-    // Stores the value, then rewrites the whole file.
+    // Stores the value, then rewrites the whole file. Never raises: a change that could not
+    // be stored or written is logged.
     void set(const std::string& key, const std::string& value);
     // The key lines, key=value and a line feed each, in key order.
     void print(std::ostream& out) const;

@@ -5,6 +5,7 @@
 #include "util/fs/native_path.h"
 #include "util/fs/synced_file.h"
 #include "util/log.h"
+#include "util/stream_bytes.h"
 #include "util/string_codecs.h"
 
 #include <boost/lexical_cast.hpp>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <new>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -50,6 +52,22 @@ std::string settings_path() {
     return (std::filesystem::path(folder) / "config").native();
 }
 
+// Once the new file is in place it stays, whatever fails here: an unsynced folder only
+// loses durability, and a fresh file left over goes with a later write.
+void finish_write(const std::filesystem::path& real, bool own_folder) noexcept {
+    try {
+        const std::string folder = real.parent_path().native();
+        fs::sync_folder(folder);
+        // Beside a link's target, in a folder of the player's, only names of this version's
+        // form are surely the game's; the older forms are its own only in its own folder,
+        // where a settings file that is no link lies.
+        fs::remove_stale_fresh_files(folder, [&](const std::string& target, fs::fresh_form form) {
+            return target == real.filename().native() && (form == fs::fresh_form::current || own_folder);
+        });
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 settings_file::settings_file(std::string file) : file_(std::move(file)) {}
@@ -66,6 +84,9 @@ ConfigSection& settings_file::find_or_add(const std::string& name) {
 
 void settings_file::load() {
     loaded_ = true;
+    // Until the whole file is in the table, a write would drop the settings not read yet:
+    // a load that raises (a failed allocation) leaves the file never to be written.
+    writable_ = false;
     std::string text;
     int error = fs::read_native_file(file_, text);
     if (error == ENOENT) {
@@ -74,6 +95,7 @@ void settings_file::load() {
         error = fs::read_native_file(file_, text);
         if (error == ENOENT) {
             // Still nothing there, so nothing to lose: every change tries to write it.
+            writable_ = true;
             log(log_level::error, "Unable to open config file for reading.");
             return;
         }
@@ -81,19 +103,19 @@ void settings_file::load() {
     if (error != 0) {
         // Something is there that cannot be read: the player's settings may be in it, so
         // this run keeps to the defaults and never writes the file.
-        writable_ = false;
         log(log_level::error, "Unable to open config file for reading. '" + file_ +
                                   "': " + std::generic_category().message(error) +
                                   ". Running on default settings; changes will not be saved.");
         return;
     }
-    if (is_read_only(file_)) {
+    const bool read_only = is_read_only(file_);
+    if (read_only)
         // The player keeps these settings as they are: use them, never replace them.
-        writable_ = false;
         log(log_level::error, "Config file is read-only. '" + file_ + "': changes will not be saved.");
-    }
+    const bool any_key = read(text);
+    writable_ = !read_only;
     // A file already in the written form is left alone, so loading never risks it.
-    if (read(text) && text != this->text())
+    if (any_key && text != this->text())
         save();
 }
 
@@ -117,6 +139,10 @@ bool settings_file::read(std::string text) {
         find_or_add(current).values_[line.substr(0, equals)] = line.substr(equals + 1);
         any_key = true;
     }
+    // A line that could not be taken out for want of memory ends the loop as the end of the
+    // text would: the table holds only a part of the file then.
+    if (lines.bad())
+        throw std::bad_alloc();
     return any_key;
 }
 
@@ -127,28 +153,30 @@ std::string settings_file::text() const {
         section.print(out);
         out << '\n';
     }
-    return out.str();
+    return stream_bytes(std::move(out));
 }
 
-void settings_file::save() const {
+void settings_file::save() const noexcept {
     if (!writable_)
         return;
-    // Through a link to its target, so that the link stays and its target gets the change.
-    const std::filesystem::path real = followed_links(file_);
-    fs::fresh_file fresh(real.native());
-    if (fresh.write(text()) != fs::synced_write_result::done || !fresh.replace_target()) {
-        log(log_level::error, "Unable to open config file for writing.");
+    std::filesystem::path real;
+    try {
+        // Through a link to its target, so that the link stays and its target gets the change.
+        real = followed_links(file_);
+        fs::fresh_file fresh(real.native());
+        if (fresh.write(text()) != fs::synced_write_result::done || !fresh.replace_target()) {
+            write_failed();
+            return;
+        }
+    } catch (...) {
+        write_failed();
         return;
     }
-    const std::string folder = real.parent_path().native();
-    fs::sync_folder(folder);
-    // Beside a link's target, in a folder of the player's, only names of this version's
-    // form are surely the game's; the older forms are its own only in its own folder, where
-    // a settings file that is no link lies.
-    const bool own_folder = real.native() == file_;
-    fs::remove_stale_fresh_files(folder, [&](const std::string& target, fs::fresh_form form) {
-        return target == real.filename().native() && (form == fs::fresh_form::current || own_folder);
-    });
+    finish_write(real, real.native() == file_);
+}
+
+void settings_file::write_failed() noexcept {
+    try_log_error("Unable to open config file for writing.");
 }
 
 ConfigSection& get_config_section(const std::string& name) {

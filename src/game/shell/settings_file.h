@@ -22,15 +22,18 @@ public:
     ConfigSection& section(const std::string& name);
 
     // Writes the table to a fresh file of this writer's own beside the old one (beside the
-    // target of a link) and moves it over; on failure the old file stays and an error is
-    // logged. Does nothing when the file was there at loading but could not be read (it
-    // may hold settings this run does not know) or was read-only.
-    void save() const;
+    // target of a link) and moves it over; on failure (a failed allocation too) the old file
+    // stays and an error is logged. Does nothing when the file was there at loading but could
+    // not be read (it may hold settings this run does not know) or was read-only, or when
+    // loading it failed part-way.
+    void save() const noexcept;
+    // Logs that a change could not be written.
+    static void write_failed() noexcept;
 
     // Adds the lines of a settings text to the table without writing; true when it held
     // at least one valid key line.
     bool read(std::string text);
-    // The written form of the table.
+    // The written form of the table; raises when it could not be put together whole.
     std::string text() const;
 
     bool operator==(const settings_file& other) const { return sections_ == other.sections_; }
@@ -43,7 +46,7 @@ private:
     std::map<std::string, ConfigSection> sections_;
     bool loaded_ = false;
     // False when loading found a file it could not read (anything but its absence) or
-    // one its owner may not write.
+    // one its owner may not write, or did not finish.
     bool writable_ = true;
 };
 

@@ -118,14 +118,14 @@ bool game::auto_save() {
             return false;
         }
     }
-    std::string stream;
+    // The stream is built whole before the file is touched; a failure there, or a failed
+    // allocation on the way to the file, leaves the old save.
     try {
-        stream = savegame_stream();
+        return write_game_save(game_session::save_file(), savegame_stream());
     } catch (const std::exception& e) {
         log_error("Error writing savegame file: %s", exception_text(e));
         return false;
     }
-    return write_game_save(game_session::save_file(), stream);
 }
 
 void game::load_state_snapshot() {

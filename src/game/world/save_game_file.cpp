@@ -7,6 +7,7 @@
 #include "util/fs/synced_file.h"
 #include "util/log.h"
 #include "util/save_load.h"
+#include "util/stream_bytes.h"
 
 #include <boost/filesystem/operations.hpp>
 
@@ -44,10 +45,12 @@ bool ends_with(const std::string& text, const std::string& end) {
     throw std::runtime_error("Illegal savegame file name");
 }
 
+// The bytes of a save file: the stream framed by its length. Raises when they could not
+// be put together whole.
 std::string framed(const std::string& stream) {
     std::ostringstream out;
     save(out, stream);
-    return out.str();
+    return stream_bytes(std::move(out));
 }
 
 fs::file_step_hook& step_hook() {
@@ -123,7 +126,8 @@ bool is_regular_or_absent(const std::string& file) {
 }
 
 // The old save becomes the backup only when it is whole: a damaged save never replaces a
-// whole backup.
+// whole backup. A backup that fails, whatever the cause, leaves the old one and the save
+// goes on.
 void back_up(const std::string& file) {
     boost::system::error_code missing;
     if (bfs::symlink_status(file, missing).type() == bfs::file_not_found)
@@ -131,9 +135,11 @@ void back_up(const std::string& file) {
     try {
         fs::write_backup(backup_path(file), framed(read_save_file(file)), step_hook());
     } catch (const bfs::filesystem_error& e) {
-        log_error("Error backing up savegame file: %s", e.what());
+        try_log_error("Error backing up savegame file: %s", e.what());
     } catch (const std::runtime_error& e) {
-        log_error("Error backing up savegame file: %s: '%s'", e.what(), file);
+        try_log_error("Error backing up savegame file: %s: '%s'", e.what(), file);
+    } catch (const std::exception& e) {
+        try_log_error("Error backing up savegame file: %s", e.what());
     }
 }
 
@@ -159,7 +165,8 @@ kept keep_unloadable(const std::string& file) {
             return kept::failed;
         }
     }
-    log_error("The savegame file that could not be loaded was kept as '%s'", keeper);
+    // The save is kept; a line that cannot be logged must not fail it.
+    try_log_error("The savegame file that could not be loaded was kept as '%s'", keeper);
     return result;
 }
 
@@ -178,6 +185,52 @@ std::uint32_t framed_length(const std::string& field) {
     std::uint32_t length = 0;
     load(in, length);
     return length;
+}
+
+// Puts the new save in place at the file it really is; false, logged, when it could not.
+// A failed allocation raises, and leaves the old save in place as any other failure does.
+bool replace_save(const std::string& real, const std::string& stream, old_save old) {
+    if (!is_regular_or_absent(real)) {
+        log_error("Unable to open savegame file for writing");
+        return false;
+    }
+    fs::fresh_file fresh(real);
+    if (!fresh.is_open()) {
+        log_error("Unable to open savegame file for writing");
+        return false;
+    }
+    switch (fresh.write(framed(stream), step_hook())) {
+    case fs::synced_write_result::done:
+        break;
+    case fs::synced_write_result::open_failed:
+        log_error("Unable to open savegame file for writing");
+        return false;
+    case fs::synced_write_result::write_failed:
+        log_error("Error writing savegame file");
+        return false;
+    }
+    kept unloadable = kept::nothing_there;
+    if (old == old_save::becomes_backup)
+        back_up(real);
+    else if ((unloadable = keep_unloadable(real)) == kept::failed)
+        return false;
+    if (!fs::step_reached(step_hook(), fs::file_step::renaming) || !fresh.replace_target()) {
+        restore_unloadable(real, unloadable);
+        log_error("Error writing savegame file");
+        return false;
+    }
+    return true;
+}
+
+// Once the new save is in place it stays the save, whatever fails here: an unsynced folder
+// only loses durability, and a fresh file left over goes with a later save.
+void finish_save(const std::string& real) noexcept {
+    try {
+        fs::step_reached(step_hook(), fs::file_step::renamed);
+        fs::sync_folder(folder_of(real));
+        remove_stale_fresh_files(real);
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -258,40 +311,19 @@ std::string real_save_path(const std::string& file) {
 }
 
 bool write_save_file(const std::string& file, const std::string& stream, old_save old) {
-    const std::string real = real_save_path(file);
-    if (!is_regular_or_absent(real)) {
-        log_error("Unable to open savegame file for writing");
+    std::string real;
+    try {
+        real = real_save_path(file);
+        if (!replace_save(real, stream, old))
+            return false;
+    } catch (const std::exception& e) {
+        try_log_error("Error writing savegame file: %s", e.what());
+        return false;
+    } catch (...) {
+        try_log_error("Error writing savegame file");
         return false;
     }
-    fs::fresh_file fresh(real);
-    if (!fresh.is_open()) {
-        log_error("Unable to open savegame file for writing");
-        return false;
-    }
-    switch (fresh.write(framed(stream), step_hook())) {
-    case fs::synced_write_result::done:
-        break;
-    case fs::synced_write_result::open_failed:
-        log_error("Unable to open savegame file for writing");
-        return false;
-    case fs::synced_write_result::write_failed:
-        log_error("Error writing savegame file");
-        return false;
-    }
-    kept unloadable = kept::nothing_there;
-    if (old == old_save::becomes_backup)
-        back_up(real);
-    else if ((unloadable = keep_unloadable(real)) == kept::failed)
-        return false;
-    if (!fs::step_reached(step_hook(), fs::file_step::renaming) || !fresh.replace_target()) {
-        restore_unloadable(real, unloadable);
-        log_error("Error writing savegame file");
-        return false;
-    }
-    // Nothing after the rename can fail the save: an unsynced folder only loses durability.
-    fs::step_reached(step_hook(), fs::file_step::renamed);
-    fs::sync_folder(folder_of(real));
-    remove_stale_fresh_files(real);
+    finish_save(real);
     return true;
 }
 

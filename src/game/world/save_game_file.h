@@ -60,8 +60,8 @@ std::string unloadable_path(const std::string& file);
 enum class old_save { becomes_backup, kept_unloadable };
 
 // Writes the stream, framed by its 32-bit little-endian length, as the save's new
-// content; false when it failed. Never raises: a failure is logged and the previous save
-// stays in place. A name taken by anything but a regular file (a pipe, a device, a
+// content; false when it failed. Never raises: a failure, a failed allocation too, is logged
+// and the previous save stays in place. A name taken by anything but a regular file (a pipe, a device, a
 // folder) is no save and is not replaced. After a save, the fresh files that killed
 // writers left beside it are removed.
 bool write_save_file(const std::string& file, const std::string& stream, old_save old = old_save::becomes_backup);

@@ -32,7 +32,7 @@ enum class save_blocker { none, saves_folder_is_a_file, save_is_a_pipe, file_siz
 // video driver, ended by a signal once its room is loaded.
 class QuitSave : public ::testing::Test {
 protected:
-    QuitSave() {
+    explicit QuitSave(const std::string& program = GAME_PROGRAM) : game(program) {
         driver_process maker(saves.folder(), {"--saves", "0"}, logs.at("driver.log"));
         while (maker.next_line()) {
         }
@@ -88,7 +88,7 @@ protected:
 
     temp_folder saves;
     temp_folder logs;
-    game_process game{GAME_PROGRAM};
+    game_process game;
 
 private:
     std::string moved_saves() const { return saves.folder() + ".moved"; }
@@ -184,6 +184,32 @@ INSTANTIATE_TEST_SUITE_P(
                       failed_save{"FileSizeLimitBelowTheSave", save_blocker::file_size_limit,
                                   "Error writing savegame file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The game with memory running short as it quits: from the moment its quit save names its
+// fresh file, the first allocation big enough for half the save fails.
+class QuitSaveShortOfMemory : public QuitSave {
+protected:
+    QuitSaveShortOfMemory() : QuitSave(FAILING_ALLOCATION_GAME) {
+        // In the written form, so that loading the settings writes nothing before the quit.
+        saves.put("config", "[display]\ndriver=software\ntarget=window\n\n");
+    }
+    ~QuitSaveShortOfMemory() override { unsetenv("CORVANE_FAIL_ALLOCATION_AT_LEAST"); }
+};
+
+TEST_F(QuitSaveShortOfMemory, SaysSoAndEndsWithOneKeepingTheSaveAndItsBackup) {
+    const std::string before = saves.get(save_name());
+    const std::string backup = tessera::backup_path(save_name());
+    saves.put(backup, before);
+    setenv("CORVANE_FAIL_ALLOCATION_AT_LEAST", std::to_string(before.size() / 2).c_str(), 1);
+    const game_process::outcome outcome = ended_by(SIGTERM);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    const std::string errors = user_log("error_log.txt");
+    EXPECT_NE(errors.find("Error writing savegame file"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("The game was left without its last save."), std::string::npos) << errors;
+    EXPECT_EQ(saves.get(save_name()), before);
+    EXPECT_EQ(saves.get(backup), before);
+    EXPECT_EQ(strays(saves.folder(), save_name()), std::vector<std::string>());
+}
 
 // Closing the window or a quit signal while the room she walks into plays its scene: the
 // game ends with 0 and its save is the one made as she left the room before, where
