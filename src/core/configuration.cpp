@@ -8,8 +8,6 @@
 #include "util/fs/path.h"
 #include "util/log.h"
 
-#include <boost/format.hpp>
-
 #include <istream>
 
 namespace corvane {
@@ -56,10 +54,12 @@ void read_configuration(std::istream& in, const configuration_map& vars) {
     }
 }
 
+// Put together by plain appends, which raise when memory runs out: a formatter's stream
+// would keep what fitted, and a cut text would be written as the whole configuration.
 std::string configuration_text(const configuration_map& vars) {
     std::string text;
     for (const auto& [name, var] : vars)
-        text += (boost::format("%s=%s\n") % var->name() % var->to_string()).str();
+        text += name + "=" + var->to_string() + "\n";
     return text;
 }
 

@@ -27,7 +27,8 @@ enum class setting_source { file, command_line };
 bool apply_setting(const configuration_map& vars, const std::string& text, setting_source source);
 // Applies the file lines of a configuration text; lines that are no setting are logged.
 void read_configuration(std::istream& in, const configuration_map& vars);
-// The file text for the variables: one name=value line each, in name order.
+// The file text for the variables: one name=value line each, in name order. Raises when it
+// could not be put together whole.
 std::string configuration_text(const configuration_map& vars);
 
 } // namespace corvane

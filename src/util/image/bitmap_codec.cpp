@@ -3,11 +3,13 @@
 #include "util/bin_istream.h"
 #include "util/image/codec_input.h"
 #include "util/save_load.h"
+#include "util/stream_bytes.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -72,7 +74,7 @@ std::string encode_bitmap(const multi_array<unsigned int, 2>& image) {
     save(out, image.height());
     for (const unsigned int pixel : image.elements())
         save(out, pixel);
-    return out.str();
+    return stream_bytes(std::move(out));
 }
 
 multi_array<unsigned int, 2> decode_bitmap(const std::string& data) {

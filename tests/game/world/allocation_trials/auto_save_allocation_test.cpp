@@ -1,6 +1,6 @@
 #include "game/world/game.h"
 
-#include "allocation_sweep.h"
+#include "support/allocation_sweep.h"
 #include "game/world/session/session_fixture.h"
 #include "support/log_capture.h"
 

@@ -1,7 +1,7 @@
 #include "game/shell/data_files.h"
 #include "game/world/save_game_file.h"
 
-#include "allocation_sweep.h"
+#include "support/allocation_sweep.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 

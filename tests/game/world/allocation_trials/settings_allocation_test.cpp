@@ -1,6 +1,6 @@
 #include "game/shell/settings_file.h"
 
-#include "allocation_sweep.h"
+#include "support/allocation_sweep.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
