@@ -21,7 +21,8 @@ constinit thread_local arming armed;
 
 bool fails_now(std::size_t size) noexcept {
     arming& a = armed;
-    const bool due = (a.when == trigger::nth && --a.value == 0) || (a.when == trigger::at_least && size >= a.value);
+    const bool due =
+        (a.when == trigger::nth && --a.value == 0) || (a.when == trigger::at_least && size >= a.value);
     if (!due)
         return false;
     a.when = trigger::none;
@@ -70,24 +71,64 @@ bool disarm() {
 
 namespace failing = corvane::test::failing_allocation;
 
-void* operator new(std::size_t size) { return failing::allocate_or_raise(size); }
-void* operator new[](std::size_t size) { return failing::allocate_or_raise(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return failing::allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return failing::allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return failing::allocate_or_raise(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return failing::allocate_or_raise(size, a); }
-void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return failing::allocate(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept { return failing::allocate(size, a); }
+void* operator new(std::size_t size) {
+    return failing::allocate_or_raise(size);
+}
+void* operator new[](std::size_t size) {
+    return failing::allocate_or_raise(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return failing::allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return failing::allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return failing::allocate_or_raise(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return failing::allocate_or_raise(size, a);
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return failing::allocate(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return failing::allocate(size, a);
+}
 
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}

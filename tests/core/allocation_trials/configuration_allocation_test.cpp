@@ -33,7 +33,8 @@ TEST(ConfigurationShortOfMemory, TheTextIsWholeOrRaises) {
     const text_var keys("keys", std::string(2000, 'k'));
     const configuration_map vars = get_configuration();
     const std::string whole = configuration_text(vars);
-    ASSERT_EQ(whole, "keys=" + std::string(2000, 'k') + "\nvolume=70\nwindow_title=" + std::string(300, 't') + "\n");
+    ASSERT_EQ(whole,
+              "keys=" + std::string(2000, 'k') + "\nvolume=70\nwindow_title=" + std::string(300, 't') + "\n");
     const std::size_t runs = test::runs_until_nothing_fails([&](std::size_t n) {
         std::string text;
         failing::fail_nth(n);
@@ -43,7 +44,8 @@ TEST(ConfigurationShortOfMemory, TheTextIsWholeOrRaises) {
             text = "raised";
         }
         const bool failed = failing::disarm();
-        EXPECT_EQ(test::content_name(text, {{"whole", whole}, {"raised", "raised"}}), failed ? "raised" : "whole")
+        EXPECT_EQ(test::content_name(text, {{"whole", whole}, {"raised", "raised"}}),
+                  failed ? "raised" : "whole")
             << "allocation " << n;
         return failed;
     });

@@ -42,7 +42,8 @@ std::size_t failing_size() {
 int main(int argc, char** argv) {
     const std::size_t size = failing_size();
     if (size == 0) {
-        std::fprintf(stderr, "usage: CORVANE_FAIL_ALLOCATION_AT_LEAST=<bytes> %s [game arguments]\n", argv[0]);
+        std::fprintf(stderr, "usage: CORVANE_FAIL_ALLOCATION_AT_LEAST=<bytes> %s [game arguments]\n",
+                     argv[0]);
         return 2;
     }
     fs::set_fresh_name_source([size, armed = false]() mutable {

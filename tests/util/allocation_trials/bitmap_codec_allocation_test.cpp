@@ -25,7 +25,8 @@ TEST(BitmapShortOfMemory, EncodesTheWholeImageOrRaises) {
             bytes = "raised";
         }
         const bool failed = failing::disarm();
-        EXPECT_EQ(test::content_name(bytes, {{"whole", whole}, {"raised", "raised"}}), failed ? "raised" : "whole")
+        EXPECT_EQ(test::content_name(bytes, {{"whole", whole}, {"raised", "raised"}}),
+                  failed ? "raised" : "whole")
             << "allocation " << n;
         return failed;
     });

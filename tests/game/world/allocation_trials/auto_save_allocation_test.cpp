@@ -1,7 +1,7 @@
 #include "game/world/game.h"
 
-#include "support/allocation_sweep.h"
 #include "game/world/session/session_fixture.h"
+#include "support/allocation_sweep.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,11 @@ namespace failing = corvane::test::failing_allocation;
 // n-th allocation of the save fails, for n = 1, 2, ... until a save meets no failure.
 class AutoSaveShortOfMemory : public session_fixture {
 protected:
-    std::string held(const std::string& name, const std::string& old_save, const std::string& new_save) const {
-        return corvane::test::content_name(get(name), {{"the old save", old_save},
-                                                       {"the old backup", old_backup},
-                                                       {"the new save", new_save}});
+    std::string held(const std::string& name, const std::string& old_save,
+                     const std::string& new_save) const {
+        return corvane::test::content_name(
+            get(name),
+            {{"the old save", old_save}, {"the old backup", old_backup}, {"the new save", new_save}});
     }
 
     const std::string save_name = encode_save_name("Boat's log");
@@ -45,7 +46,8 @@ TEST_F(AutoSaveShortOfMemory, NeverRaisesAndLeavesTheSaveAndItsBackupWhole) {
         failing::fail_nth(n);
         EXPECT_NO_THROW(saved = game::auto_save()) << "allocation " << n;
         const bool failed = failing::disarm();
-        const std::string at = "allocation " + std::to_string(n) + ", log " + ::testing::PrintToString(log.texts());
+        const std::string at =
+            "allocation " + std::to_string(n) + ", log " + ::testing::PrintToString(log.texts());
         EXPECT_TRUE(game::is_running()) << at;
         EXPECT_EQ(log.has_starting(log_level::error, "Error writing savegame file"), !saved) << at;
         EXPECT_EQ(held(save_name, old_save, new_save), saved ? "the new save" : "the old save") << at;

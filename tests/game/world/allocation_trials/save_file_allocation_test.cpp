@@ -63,9 +63,9 @@ protected:
     // Which of the files of the case a file of the folder holds.
     std::string held(const std::string& name) const {
         return corvane::test::content_name(folder.get(name), {{"the old save", old_save_bytes},
-                                                     {"the old backup", old_backup_bytes},
-                                                     {"the older kept save", older_kept_bytes},
-                                                     {"the new save", framed(new_stream)}});
+                                                              {"the old backup", old_backup_bytes},
+                                                              {"the older kept save", older_kept_bytes},
+                                                              {"the new save", framed(new_stream)}});
     }
 
     corvane::test::temp_folder folder;
@@ -93,7 +93,8 @@ TEST_P(SaveWrittenShortOfMemory, LeavesEachFileWholeAndSaysWhichItHolds) {
         failing::fail_nth(n);
         const bool saved = write_save_file(file, new_stream, old);
         const bool failed = failing::disarm();
-        const std::string at = "allocation " + std::to_string(n) + ", log " + ::testing::PrintToString(log.texts());
+        const std::string at =
+            "allocation " + std::to_string(n) + ", log " + ::testing::PrintToString(log.texts());
         const bool save_error = log.has_starting(log_level::error, "Error writing savegame file") ||
                                 log.has(log_level::error, "Unable to open savegame file for writing");
         const bool backup_error = log.has_starting(log_level::error, "Error backing up savegame file");

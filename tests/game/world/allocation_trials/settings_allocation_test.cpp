@@ -62,7 +62,8 @@ protected:
     }
 
     std::string held(const std::string& old_text, const std::string& new_text) const {
-        return corvane::test::content_name(folder.get("config"), {{"the old file", old_text}, {"the new file", new_text}});
+        return corvane::test::content_name(folder.get("config"),
+                                           {{"the old file", old_text}, {"the new file", new_text}});
     }
 
     corvane::test::temp_folder folder;
