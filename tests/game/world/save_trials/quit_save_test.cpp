@@ -197,9 +197,15 @@ protected:
 };
 
 TEST_F(QuitSaveShortOfMemory, SaysSoAndEndsWithOneKeepingTheSaveAndItsBackup) {
+    // A second save, so that the backup holds the first one.
+    driver_process second(saves.folder(), {"--resume", "--saves", "1"}, logs.at("second.log"));
+    while (second.next_line()) {
+    }
+    ASSERT_EQ(second.wait(), 0) << logs.get("second.log");
     const std::string before = saves.get(save_name());
     const std::string backup = tessera::backup_path(save_name());
-    saves.put(backup, before);
+    const std::string backup_before = saves.get(backup);
+    ASSERT_NE(backup_before, before);
     setenv("CORVANE_FAIL_ALLOCATION_AT_LEAST", std::to_string(before.size() / 2).c_str(), 1);
     const game_process::outcome outcome = ended_by(SIGTERM);
     EXPECT_EQ(outcome.status, 1) << outcome.err;
@@ -207,7 +213,7 @@ TEST_F(QuitSaveShortOfMemory, SaysSoAndEndsWithOneKeepingTheSaveAndItsBackup) {
     EXPECT_NE(errors.find("Error writing savegame file"), std::string::npos) << errors;
     EXPECT_NE(errors.find("The game was left without its last save."), std::string::npos) << errors;
     EXPECT_EQ(saves.get(save_name()), before);
-    EXPECT_EQ(saves.get(backup), before);
+    EXPECT_EQ(saves.get(backup), backup_before);
     EXPECT_EQ(strays(saves.folder(), save_name()), std::vector<std::string>());
 }
 
