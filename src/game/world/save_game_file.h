@@ -61,8 +61,8 @@ enum class old_save { becomes_backup, kept_unloadable };
 
 // Writes the stream, framed by its 32-bit little-endian length, as the save's new
 // content; false when it failed. Never raises: a failure, a failed allocation too, is logged
-// and the previous save stays in place. A name taken by anything but a regular file (a pipe, a device, a
-// folder) is no save and is not replaced. After a save, the fresh files that killed
+// and the previous save stays in place. A name taken by anything but a regular file (a pipe,
+// a device, a folder) is no save and is not replaced. After a save, the fresh files that killed
 // writers left beside it are removed.
 bool write_save_file(const std::string& file, const std::string& stream, old_save old = old_save::becomes_backup);
 // Called at each step of writing a save file (none by default); false fails the step

@@ -5,13 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
 #include <string>
 
 namespace corvane {
 namespace {
-
-namespace failing = test::failing_allocation;
 
 class text_var : public config_var_base {
 public:
@@ -32,24 +29,9 @@ TEST(ConfigurationShortOfMemory, TheTextIsWholeOrRaises) {
     const text_var volume("volume", "70");
     const text_var keys("keys", std::string(2000, 'k'));
     const configuration_map vars = get_configuration();
-    const std::string whole = configuration_text(vars);
-    ASSERT_EQ(whole,
+    ASSERT_EQ(configuration_text(vars),
               "keys=" + std::string(2000, 'k') + "\nvolume=70\nwindow_title=" + std::string(300, 't') + "\n");
-    const std::size_t runs = test::runs_until_nothing_fails([&](std::size_t n) {
-        std::string text;
-        failing::fail_nth(n);
-        try {
-            text = configuration_text(vars);
-        } catch (const std::bad_alloc&) {
-            text = "raised";
-        }
-        const bool failed = failing::disarm();
-        EXPECT_EQ(test::content_name(text, {{"whole", whole}, {"raised", "raised"}}),
-                  failed ? "raised" : "whole")
-            << "allocation " << n;
-        return failed;
-    });
-    EXPECT_GT(runs, 3u);
+    EXPECT_GT(test::runs_of_a_whole_or_raising_build([&] { return configuration_text(vars); }), 3u);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "util/command_line.h"
 #include "util/fs/fresh_file.h"
 
-#include "support/failing_allocation.h"
+#include "support/allocation_seam.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     }
     fs::set_fresh_name_source([size, armed = false]() mutable {
         if (!armed)
-            test::failing_allocation::fail_first_of_at_least(size);
+            test::allocation_seam::fail_first_of_at_least(size);
         armed = true;
         return fs::clock_random();
     });

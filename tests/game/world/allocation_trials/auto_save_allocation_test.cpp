@@ -12,7 +12,7 @@
 namespace corvane::tessera::test {
 namespace {
 
-namespace failing = corvane::test::failing_allocation;
+namespace seam = corvane::test::allocation_seam;
 
 // The running game in the pack's town hall, saved over a save and its backup while the
 // n-th allocation of the save fails, for n = 1, 2, ... until a save meets no failure.
@@ -43,9 +43,9 @@ TEST_F(AutoSaveShortOfMemory, NeverRaisesAndLeavesTheSaveAndItsBackupWhole) {
         put(backup_name, old_backup);
         const corvane::test::log_capture log;
         bool saved = false;
-        failing::fail_nth(n);
+        seam::fail_nth(n);
         EXPECT_NO_THROW(saved = game::auto_save()) << "allocation " << n;
-        const bool failed = failing::disarm();
+        const bool failed = seam::disarm();
         const std::string at =
             "allocation " + std::to_string(n) + ", log " + ::testing::PrintToString(log.texts());
         EXPECT_TRUE(game::is_running()) << at;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -16,7 +15,7 @@
 namespace corvane::tessera {
 namespace {
 
-namespace failing = corvane::test::failing_allocation;
+namespace seam = corvane::test::allocation_seam;
 
 // The file form of a stream: its 32-bit little-endian length, then its bytes.
 std::string framed(const std::string& stream) {
@@ -52,14 +51,6 @@ protected:
         folder.put(kept_name, older_kept_bytes);
     }
 
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.folder()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // Which of the files of the case a file of the folder holds.
     std::string held(const std::string& name) const {
         return corvane::test::content_name(folder.get(name), {{"the old save", old_save_bytes},
@@ -90,16 +81,16 @@ TEST_P(SaveWrittenShortOfMemory, LeavesEachFileWholeAndSaysWhichItHolds) {
         put_old_files();
         const std::string file = save_file_path("Boat's log");
         const corvane::test::log_capture log;
-        failing::fail_nth(n);
+        seam::fail_nth(n);
         const bool saved = write_save_file(file, new_stream, old);
-        const bool failed = failing::disarm();
+        const bool failed = seam::disarm();
         const std::string at =
             "allocation " + std::to_string(n) + ", log " + ::testing::PrintToString(log.texts());
         const bool save_error = log.has_starting(log_level::error, "Error writing savegame file") ||
                                 log.has(log_level::error, "Unable to open savegame file for writing");
         const bool backup_error = log.has_starting(log_level::error, "Error backing up savegame file");
         EXPECT_EQ(save_error, !saved) << at;
-        EXPECT_EQ(entries(), (std::vector<std::string>{file_name, backup_name, kept_name})) << at;
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{file_name, backup_name, kept_name})) << at;
         EXPECT_EQ(held(file_name), saved ? "the new save" : "the old save") << at;
         if (old == old_save::becomes_backup) {
             const bool backed_up = saved && !backup_error;

@@ -15,7 +15,7 @@
 namespace corvane::tessera {
 namespace {
 
-namespace failing = corvane::test::failing_allocation;
+namespace seam = corvane::test::allocation_seam;
 
 const std::string write_failed = "Unable to open config file for writing.";
 const std::string changed_section = "display";
@@ -46,13 +46,6 @@ protected:
         folder.put("config", text);
     }
 
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.folder()))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
     // The file after the change made with nothing failing.
     std::string changed(const std::string& old_text) const {
         put_old_file(old_text);
@@ -78,13 +71,13 @@ TEST_F(SettingsShortOfMemory, AChangeLeavesTheOldFileOrTheNewOneWholeAndLogsAFai
         settings_file settings(config());
         settings.section(changed_section);
         const corvane::test::log_capture log;
-        failing::fail_nth(n);
+        seam::fail_nth(n);
         EXPECT_NO_THROW(settings.section(changed_section).set(changed_key, changed_value))
             << "allocation " << n;
-        const bool failed = failing::disarm();
+        const bool failed = seam::disarm();
         const bool logged = log.has(log_level::error, write_failed);
         EXPECT_EQ(held(old_text, new_text), logged ? "the old file" : "the new file") << "allocation " << n;
-        EXPECT_EQ(entries(), std::vector<std::string>{"config"}) << "allocation " << n;
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"config"}) << "allocation " << n;
         EXPECT_TRUE(failed || !logged) << "the change that met no failure";
         return failed;
     });
@@ -103,18 +96,18 @@ TEST_F(SettingsShortOfMemory, ALoadCutShortNeverLetsAPartOfTheSettingsBeWritten)
         bool failed = false;
         {
             const corvane::test::log_capture log;
-            failing::fail_nth(n);
+            seam::fail_nth(n);
             try {
                 settings.section(changed_section);
             } catch (const std::bad_alloc&) {
             }
-            failed = failing::disarm();
+            failed = seam::disarm();
         }
         const corvane::test::log_capture log;
         settings.section(changed_section).set(changed_key, changed_value);
         const std::string text = held(old_text, new_text);
         EXPECT_TRUE(text == "the old file" || text == "the new file") << "allocation " << n << ": " << text;
-        EXPECT_EQ(entries(), std::vector<std::string>{"config"}) << "allocation " << n;
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"config"}) << "allocation " << n;
         return failed;
     });
     EXPECT_GT(runs, 20u);

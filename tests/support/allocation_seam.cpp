@@ -1,10 +1,10 @@
-#include "support/failing_allocation.h"
+#include "support/allocation_seam.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
-namespace corvane::test::failing_allocation {
+namespace corvane::test::allocation_seam {
 namespace {
 
 enum class trigger { none, nth, at_least };
@@ -16,10 +16,15 @@ struct arming {
     bool failed = false;
 };
 
-// Plain data, so that reaching it never allocates, even from inside operator new.
+// Plain data, so that reaching them never allocates, even from inside operator new.
 constinit thread_local arming armed;
+constinit thread_local bool counting = false;
+constinit thread_local long counted = 0;
 
-bool fails_now(std::size_t size) noexcept {
+// Counts an allocation of the calling thread; true when it is the armed one, which fails.
+bool counted_and_failing(std::size_t size) noexcept {
+    if (counting)
+        ++counted;
     arming& a = armed;
     const bool due =
         (a.when == trigger::nth && --a.value == 0) || (a.when == trigger::at_least && size >= a.value);
@@ -31,13 +36,13 @@ bool fails_now(std::size_t size) noexcept {
 }
 
 void* allocate(std::size_t size) noexcept {
-    if (fails_now(size))
+    if (counted_and_failing(size))
         return nullptr;
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* allocate(std::size_t size, std::align_val_t alignment) noexcept {
-    if (fails_now(size))
+    if (counted_and_failing(size))
         return nullptr;
     void* memory = nullptr;
     const std::size_t align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
@@ -67,33 +72,41 @@ bool disarm() {
     return failed;
 }
 
-} // namespace corvane::test::failing_allocation
+void start_counting() {
+    counted = 0;
+    counting = true;
+}
 
-namespace failing = corvane::test::failing_allocation;
+long stop_counting() {
+    counting = false;
+    return counted;
+}
+
+} // namespace corvane::test::allocation_seam
 
 void* operator new(std::size_t size) {
-    return failing::allocate_or_raise(size);
+    return corvane::test::allocation_seam::allocate_or_raise(size);
 }
 void* operator new[](std::size_t size) {
-    return failing::allocate_or_raise(size);
+    return corvane::test::allocation_seam::allocate_or_raise(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return failing::allocate(size);
+    return corvane::test::allocation_seam::allocate(size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return failing::allocate(size);
+    return corvane::test::allocation_seam::allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t a) {
-    return failing::allocate_or_raise(size, a);
+    return corvane::test::allocation_seam::allocate_or_raise(size, a);
 }
 void* operator new[](std::size_t size, std::align_val_t a) {
-    return failing::allocate_or_raise(size, a);
+    return corvane::test::allocation_seam::allocate_or_raise(size, a);
 }
 void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return failing::allocate(size, a);
+    return corvane::test::allocation_seam::allocate(size, a);
 }
 void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
-    return failing::allocate(size, a);
+    return corvane::test::allocation_seam::allocate(size, a);
 }
 
 void operator delete(void* memory) noexcept {
